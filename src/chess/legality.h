@@ -5,3 +5,7 @@
 // 1 when the side to move may move the piece on from to to. The board is left as it was,
 // apart from its cached check answer. The promotion piece plays no part.
 int isLegal(Board& board, Square from, Square to);
+
+// The same answer found the long way: the whole move list is generated and searched. isLegal
+// takes this road only when the side to move is in check; tests compare the two.
+int isLegalByGeneration(Board& board, Square from, Square to);

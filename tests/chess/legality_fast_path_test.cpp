@@ -1,0 +1,137 @@
+// isLegal answers outside check from the moving piece's own rules instead of generating every
+// move; these tests hold it to the full generation on every square pair of many positions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "chess/legality.h"
+#include "chess/make_move.h"
+#include "chess/movegen.h"
+#include "chess/trial_move.h"
+#include "chess_test_util.h"
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<Board>);
+
+// The positions of a move tree down to a depth, expanded through the full generation.
+void collect(const Board& board, int depth, std::vector<Board>& out) {
+    out.push_back(board);
+    if (depth == 0) return;
+    Board b = board;
+    Move moves[MaxMoves];
+    const int count = MoveGenerator(b).generateAllMoves(moves);
+    for (int i = 0; i < count; ++i) {
+        if (!isLegalByGeneration(b, moves[i].from, moves[i].to)) continue;
+        Board next = b;
+        doMove(next, moves[i]);
+        collect(next, depth - 1, out);
+    }
+}
+
+// Both answers and the boards they leave agree for every from square holding a piece (an
+// empty one is refused before either road starts) and every to square, plus off-board squares.
+::testing::AssertionResult agreeEverywhere(const Board& position, long& legalCount) {
+    Bitboard pieces = position.allOccupied;
+    for (Square from = pieces.popFirst(); from != InvalidSquare; from = pieces.popFirst()) {
+        for (Square to = -1; to <= 64; ++to) {
+            Board fast = position;
+            Board slow = position;
+            const int a = isLegal(fast, from, to);
+            const int b = isLegalByGeneration(slow, from, to);
+            if (a != b)
+                return ::testing::AssertionFailure() << squareName(from) << "-" << squareName(to)
+                                                     << ": fast " << a << ", full " << b;
+            if (std::memcmp(&fast, &slow, sizeof(Board)) != 0)
+                return ::testing::AssertionFailure()
+                       << squareName(from) << "-" << squareName(to) << " left the boards apart";
+            legalCount += a;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct TreeCase {
+    const char* fen;
+    int depth;
+};
+
+// Castling in every state, en passant with and without a pin along the rank, promotions with
+// and without capture, checks by every kind of piece, double check and pinned pieces.
+constexpr TreeCase Trees[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 2},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 1},
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 2},
+    {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 2},
+    {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 1},
+    {"r3k2r/8/8/8/3pPp2/8/8/R3K1R1 b Qkq e3 0 1", 2},
+    {"4k3/8/8/2KPp2r/8/8/8/8 w - e6 0 1", 2},
+    {"4k3/1P4P1/8/8/8/8/1p4p1/4K3 w - - 0 1", 2},
+    {"4k3/8/b7/8/8/8/8/R3K2R w KQ - 0 1", 1},
+    {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", 1},
+    {"rn2k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", 2},
+    {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", 2},
+    {"4k3/8/8/8/8/5n2/8/4K2R w K - 0 1", 2},
+    {"3rk3/8/8/8/1b6/8/3P4/R3K2R w KQ - 0 1", 2},
+};
+
+// One test per tree, so that the runner can spread them.
+class LegalityTree : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
+    std::vector<Board> positions;
+    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    long legal = 0;
+    for (const Board& position : positions)
+        ASSERT_TRUE(agreeEverywhere(position, legal)) << GetParam().fen;
+    EXPECT_GT(legal, 0);
+}
+
+// The trial without a copy against the copy, doMove and isAttacked, for every move that some
+// piece of the side to move could make by its movement rules (as the SAN reader tries them, in
+// check or not), for each promotion piece, and for the generated castlings.
+TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
+    std::vector<Board> positions;
+    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    for (Board& position : positions) {
+        std::vector<Move> tries;
+        Bitboard own = position.occupied[position.sideToMove];
+        Square targets[MaxTargets];
+        for (Square from = own.popFirst(); from != InvalidSquare; from = own.popFirst()) {
+            const int n = pieceTargets(position, from, targets);
+            for (int i = 0; i < n; ++i) {
+                const bool promotes = typeOf(position.contents[from]) == Pawn &&
+                                      rankFor(targets[i], position.sideToMove) == 8;
+                if (!promotes) {
+                    tries.push_back(createMove(position, from, targets[i], InvalidPiece));
+                    continue;
+                }
+                for (int promo : {Queen, Rook, Bishop, Knight})
+                    tries.push_back(createMove(position, from, targets[i], promo));
+            }
+        }
+        Move moves[MaxMoves];
+        const int count = MoveGenerator(position).generateAllMoves(moves);
+        tries.insert(tries.end(), moves, moves + count);
+        for (const Move& m : tries) {
+            const int fast = kingSafeAfter(position, m);
+            ASSERT_EQ(fast, kingSafeAfterByCopy(position, m))
+                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, LegalityTree, ::testing::ValuesIn(Trees));
+
+TEST(LegalityFastPath, CachedCheckAnswerSetAlike) {
+    // The fast road asks whether the side is in check just as the generation does.
+    Board fast = boardFromFen("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");
+    Board slow = fast;
+    EXPECT_EQ(isLegal(fast, sq("e1"), sq("e2")), isLegalByGeneration(slow, sq("e1"), sq("e2")));
+    EXPECT_EQ(fast.cachedCheckStatus, InCheck);
+    EXPECT_EQ(slow.cachedCheckStatus, InCheck);
+}
+
+}  // namespace
