@@ -27,7 +27,7 @@ static constexpr const char* StaleEnPassantFen = "4k3/8/8/3pP3/8/8/8/4K3 w - - 0
 // Three White queens reaching b2.
 static constexpr const char* ThreeQueensFen = "4k3/8/8/8/8/Q7/8/Q1Q1K3 w - - 0 1";
 // White king on h1 and a rook on e1: "O-O" must not become the rook move e1-g1.
-static constexpr const char* KingOffHomeFen = "4k3/8/8/8/8/8/8/4R2K w - - 0 1";
+static constexpr const char* KingOffHomeFen = "k7/8/8/8/8/8/8/4R2K w - - 0 1";
 // Black king on d8 with its rooks at home.
 static constexpr const char* BlackKingOffHomeFen = "r2k3r/8/8/8/8/8/8/4K3 b - - 0 1";
 

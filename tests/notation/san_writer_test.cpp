@@ -43,7 +43,7 @@ static const WriteCase WriteCases[] = {
     {"4k3/8/8/8/8/1N3N2/8/4K3 w - - 0 1", "f3d4", "Nfd4"},
     {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "f3e5", "Ne5"},
     {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1c3", "Nc3"},
-    {"8/8/8/8/8/1n3n2/8/K3k3 b - - 0 1", "b3d2", "Nbd2"},
+    {"7K/8/8/8/8/1n3n2/8/4k3 b - - 0 1", "b3d2", "Nbd2"},
     {"3rkr2/8/8/8/8/8/8/4K3 b - - 0 1", "e8e7", "Ke7"},
     // Check and mate marks, with captures.
     {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 2", "d8h4", "Qh4#"},
