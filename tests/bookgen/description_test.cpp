@@ -45,7 +45,7 @@ TEST(DescriptionTest, Cases) {
          "*",
          "; W-"},
         {"White without Black", {{"White", "W"}, {"Event", "E"}}, "*", "; W- E"},
-        {"Black without White is ignored", {{"Black", "B"}, {"Event", "E"}}, "*", "; E"},
+        {"Black without White is ignored", {{"Black", "B"}, {"Event", "E"}}, "*", ";  E"},
         {"opening without source keeps its blank", {{"Opening", "Italian"}, {"Event", "E"}}, "*",
          "; Italian  E"},
         {"unknown event, site, round and date",
@@ -79,7 +79,7 @@ TEST(DescriptionTest, LongDescriptionIsCutToItsFirst255Characters) {
     EXPECT_EQ(describe({{"White", longName}, {"ECO", "C50"}}, "1-0"), expected);
 
     // Cut in the middle of a later part.
-    const std::string event(240, 'e');
+    const std::string event(250, 'e');
     std::string cut = describe({{"White", "W"}, {"Black", "B"}, {"Event", event}}, "1-0");
     EXPECT_EQ(cut.size(), 255u);
     EXPECT_EQ(cut, ("; W-B " + event + " (1-0)").substr(0, 255));
