@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chess/board.h"
+#include "chess/hash_code.h"
 #include "engine/memory/block_pool.h"
 #include "engine/memory/hash_table.h"
 
@@ -33,7 +33,7 @@ struct GameSignature {
 // One recorded game in the duplicate filter. Made with new, it lives in the filterEntryPool and
 // goes back there when deleted; one on the stack (a search key) has nothing to give back.
 class GameSignatureEntry final : public HashEntry {
-public:
+  public:
     explicit GameSignatureEntry(GameSignature recorded) : signature(recorded) {}
 
     bool equals(const HashEntry& other) const override { return other.key() == key(); }
@@ -50,7 +50,7 @@ static_assert(FitsPoolBlock<GameSignatureEntry>);
 // The choice of games over one run: the duplicate filter with the entries it recorded, and the
 // sample accumulator. Destroying it gives every recorded entry back to its pool.
 class GameFilter {
-public:
+  public:
     explicit GameFilter(int32_t samplePercent);
     ~GameFilter();
     GameFilter(const GameFilter&) = delete;
@@ -64,7 +64,7 @@ public:
     int64_t sampleAccumulator() const { return accumulator; }
     size_t recordedGames() const { return recorded.size(); }
 
-private:
+  private:
     bool sampled();
 
     HashTable duplicateFilter;

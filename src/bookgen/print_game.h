@@ -10,7 +10,8 @@ constexpr int LineWrapLimit = 75;
 // Room for one move line and its terminator.
 constexpr int LineBufferSize = 80;
 
-// Writes `text` and a line feed and flushes; false when the stream refused the bytes (errno says why).
+// Writes `text` and a line feed and flushes; false when the stream refused the bytes (errno says
+// why).
 bool writeLine(FILE* out, const char* text);
 
 // Replays the game's moves on a fresh board and writes the first `maxPly` of them in SAN, wrapped

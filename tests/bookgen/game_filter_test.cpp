@@ -138,7 +138,8 @@ TEST(GameFilterTest, FullFilterStopsRecordingButStillPrints) {
 
 TEST(GameFilterTest, RefusedEntriesGoBackToTheirPool) {
     GameFilter filter(0);
-    for (uint32_t game = 0; game < DuplicateFilterLimit; ++game) filter.keepGame(signatureOf(game), 0);
+    for (uint32_t game = 0; game < DuplicateFilterLimit; ++game)
+        filter.keepGame(signatureOf(game), 0);
     size_t chunks = filterEntryPool.chunkCount();
     // Each refused entry takes a block and gives it back, so the pool does not grow.
     for (uint32_t game = 0; game < 10000; ++game) {
