@@ -69,7 +69,7 @@ TEST(PrintGameTest, WrapsGreedilyAt74Columns) {
     EXPECT_EQ(printed(ItalianGame, 40),
               "e4 e5 Nf3 Nc6 Bc4 Bc5 c3 Nf6 d4 exd4 cxd4 Bb4+ Bd2 Bxd2+ Nbxd2 d5 exd5\n"
               "Nxd5 Qb3 Nce7 O-O O-O Rfe1 c6 a4 Qb6 Qxb6 axb6 Ne4 Bf5 Ng3 Bg6 Ne5 Rfd8\n"
-              "Nxg6 hxg6 Ne4 Kf8\n");
+              "Nxg6 hxg6 Ne4 Kf8 Nc5 Nf5\n");
     EXPECT_EQ(printed(FullLineGame, 100),
               "e4 e5 Nf3 Nc6 Bc4 Bc5 c3 Nf6 d4 exd4 cxd4 Bb4+ Bd2 Bxd2+ Nbxd2 d5 exd5 Ne7\n"
               "O-O O-O Re1 Nexd5 Qb3 c6 Ne4 Bf5 Nc5 b6 Na6 Qd6 Ne5 Rfe8\n");

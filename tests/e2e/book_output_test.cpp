@@ -34,7 +34,7 @@ static const char* const ChoiceOutput =
     "; North, A.-South, B. Autumn Open Rivertown (5) 1998 (1-0) [C50]\n"
     "e4 e5 Nf3 Nc6 Bc4 Bc5 c3 Nf6 d4 exd4 cxd4 Bb4+ Bd2 Bxd2+ Nbxd2 d5 exd5\n"
     "Nxd5 Qb3 Nce7 O-O O-O Rfe1 c6 a4 Qb6 Qxb6 axb6 Ne4 Bf5 Ng3 Bg6 Ne5 Rfd8\n"
-    "Nxg6 hxg6 Ne4 Kf8\n"
+    "Nxg6 hxg6 Ne4 Kf8 Nc5 Nf5\n"
     "-\n"
     "; Italian Lines Club (1/2-1/2)\n"
     "e4 e5 Nf3 Nc6 Bc4 Bc5 c3 Nf6 d4 exd4 cxd4 Bb4+ Bd2 Bxd2+ Nbxd2 d5 exd5 Ne7\n"
@@ -98,11 +98,12 @@ static std::string tenGames(bool repeatFirst) {
     return text;
 }
 
-// The rounds that a run prints, in order.
+// The rounds that a run prints, in order (their descriptions read ";  Ten (round) ()").
 static std::vector<int> printedRounds(const std::string& out) {
+    static const std::string Prefix = "\n;  Ten (";
     std::vector<int> rounds;
-    for (size_t at = out.find("; Ten ("); at != std::string::npos; at = out.find("; Ten (", at + 1))
-        rounds.push_back(std::atoi(out.c_str() + at + 7));
+    for (size_t at = out.find(Prefix); at != std::string::npos; at = out.find(Prefix, at + 1))
+        rounds.push_back(std::atoi(out.c_str() + at + Prefix.size()));
     return rounds;
 }
 
