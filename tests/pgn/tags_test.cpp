@@ -1,0 +1,117 @@
+#include "pgn/tags.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TagSeen = std::pair<std::string, std::string>;
+
+struct TagCase {
+    const char* name;
+    std::string input;
+    std::vector<TagSeen> expected;
+    int next;  // the character the input stands at afterwards
+};
+
+const std::string longValue(300, 'v');
+const std::string longName(300, 'N');
+
+const TagCase tagCases[] = {
+    {"two tags glued together",
+     "[Event \"A\"][Site \"B\"]\n1. e4",
+     {{"Event", "A"}, {"Site", "B"}},
+     '1'},
+    {"name glued to its value", "[Event\"A\"] e4", {{"Event", "A"}}, 'e'},
+    {"blanks inside the brackets", "[ Event \t \"A\" ]", {{"Event", "A"}}, EndOfInputChar},
+    {"vent is Event", "[vent \"A\"]", {{"Event", "A"}}, EndOfInputChar},
+    {"first tag not Event", "[Site \"B\"]\n[Event \"A\"]", {}, '"'},
+    {"stray name glued to the Event tag", "[Foo[Event \"A\"]", {{"Event", "A"}}, EndOfInputChar},
+    {"event is case-sensitive", "[event \"A\"]", {}, '"'},
+    {"repeated names are kept",
+     "[Event \"A\"][Round \"1\"][Round \"2\"]",
+     {{"Event", "A"}, {"Round", "1"}, {"Round", "2"}},
+     EndOfInputChar},
+    {"long value is cut",
+     "[Event \"" + longValue + "\"] *",
+     {{"Event", std::string(255, 'v')}},
+     '*'},
+    {"value of exactly the limit",
+     "[Event \"" + std::string(255, 'v') + "\"] *",
+     {{"Event", std::string(255, 'v')}},
+     '*'},
+    {"long name is cut and has no value",
+     "[Event \"A\"][" + longName + " \"x\"] *",
+     {{"Event", "A"}, {std::string(255, 'N'), ""}},
+     '*'},
+    {"backslash is no escape", "[Event \"a\\\"b\"] 1.", {{"Event", "a\\"}}, '1'},
+    {"bracket inside the value", "[Event \"x]y\"]", {{"Event", "x]y"}}, EndOfInputChar},
+    {"junk before the bracket", "[Event \"A\" junk] e4", {{"Event", "A"}}, 'e'},
+    {"no quoted value",
+     "[Event \"A\"][Site x][Round \"1\"]",
+     {{"Event", "A"}, {"Site", ""}, {"Round", "1"}},
+     EndOfInputChar},
+    {"closing bracket belongs to a name", "[Event]", {}, EndOfInputChar},
+    {"section cut by the end",
+     "[Event \"A\"][Site \"B",
+     {{"Event", "A"}, {"Site", "B"}},
+     EndOfInputChar},
+    {"comment after the section", "[Event \"A\"]\n{note} 1. e4", {{"Event", "A"}}, '{'},
+    {"leading white space", " \r\n[Event \"A\"]", {{"Event", "A"}}, EndOfInputChar},
+    {"no section", "1. e4", {}, '1'},
+    {"empty input", "", {}, EndOfInputChar},
+    {"NUL ends a value", std::string("[Event \"a\0b\"]", 13), {{"Event", "a"}}, EndOfInputChar},
+};
+
+std::vector<TagSeen> tagsOf(const PgnTagList& list) {
+    std::vector<TagSeen> tags;
+    for (int i = 0; i < list.size(); ++i) tags.emplace_back(list.at(i).name, list.at(i).value);
+    return tags;
+}
+
+}  // namespace
+
+TEST(ReadTags, Table) {
+    for (const TagCase& c : tagCases) {
+        SCOPED_TRACE(c.name);
+        PgnInput input(c.input.data(), c.input.size());
+        std::unique_ptr<PgnTagList> list(readTags(input));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(tagsOf(*list), c.expected);
+        EXPECT_EQ(input.peek(), c.next);
+    }
+}
+
+TEST(ReadTags, AtTheEndOfTheInputGivesAnEmptyList) {
+    PgnInput input("x", 1);
+    input.read();
+    input.read();
+    ASSERT_TRUE(input.atEnd());
+    std::unique_ptr<PgnTagList> list(readTags(input));
+    EXPECT_EQ(list->size(), 0);
+}
+
+TEST(FindTag, FirstExactMatch) {
+    const std::string text = "[Event \"A\"][White \"X\"][White \"Y\"]";
+    PgnInput input(text.data(), text.size());
+    std::unique_ptr<PgnTagList> list(readTags(input));
+    EXPECT_STREQ(findTag(list.get(), "White"), "X");
+    EXPECT_STREQ(findTag(list.get(), "Event"), "A");
+    EXPECT_EQ(findTag(list.get(), "white"), nullptr);
+    EXPECT_EQ(findTag(list.get(), "Whit"), nullptr);
+    EXPECT_EQ(findTag(list.get(), "Black"), nullptr);
+}
+
+TEST(PgnTag, OwnsCopiesOfItsTexts) {
+    char name[] = "Site";
+    char value[] = "Here";
+    PgnTag tag(name, value);
+    name[0] = 'X';
+    value[0] = 'X';
+    EXPECT_STREQ(tag.name, "Site");
+    EXPECT_STREQ(tag.value, "Here");
+}

@@ -1,0 +1,108 @@
+#include "pgn/tokens.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pgn/pgn_test_support.h"
+
+namespace {
+
+struct TokenCase {
+    const char* name;
+    std::string input;
+    std::vector<TokenSeen> expected;
+};
+
+const TokenCase tokenCases[] = {
+    {"move number then move", "12.e4", {{MoveNumber, "12."}, {SanMove, "e4"}}},
+    {"black's move number", "12...", {{MoveNumber, "12..."}}},
+    {"digit glued to a move", "1e4", {{MoveNumber, "1"}, {SanMove, "e4"}}},
+    {"number ended by a blank", "7 Nf3", {{MoveNumber, "7"}, {SanMove, "Nf3"}}},
+    {"mate sign leaves the move", "Qxf7#", {{SanMove, "Qxf7"}, {MateSign, "#"}}},
+    {"promotion with check", "e8=Q+", {{SanMove, "e8=Q+"}}},
+    {"annotation marks", "e4!?", {{SanMove, "e4"}, {Unrecognized, "!"}, {Unrecognized, "?"}}},
+    {"glyph", "$14", {{Unrecognized, "$"}, {MoveNumber, "14"}}},
+    {"long castling with digits", "0-0-0+", {{SanMove, "0-0-0+"}}},
+    {"short castling with digits", "0-0 e5", {{SanMove, "0-0"}, {SanMove, "e5"}}},
+    {"castling with zero and letter o", "0-o", {{SanMove, "0-o"}}},
+    {"castling with letters", "O-O", {{SanMove, "O-O"}}},
+    {"black wins", "0-1", {{GameResult, "0-1"}}},
+    {"white wins", "1-0\n", {{GameResult, "1-0"}}},
+    {"draw", "1/2-1/2", {{GameResult, "1/2-1/2"}}},
+    {"unfinished", "*", {{GameResult, "*"}}},
+    {"result swallows a glued bracket",
+     "1-0[Event \"x\"]",
+     {{GameResult, "1-0[Event"},
+      {Unrecognized, "\""},
+      {SanMove, "x"},
+      {Unrecognized, "\""},
+      {Unrecognized, "]"}}},
+    {"zero dash at the end", "0-", {{GameResult, "0-"}}},
+    {"braces do not nest", "{a {b} c}", {{Comment, "{a {b}"}, {SanMove, "c"}, {Unrecognized, "}"}}},
+    {"comment across lines", "{one\ntwo} d4", {{Comment, "{one\ntwo}"}, {SanMove, "d4"}}},
+    {"unterminated comment", "e4 {open", {{SanMove, "e4"}, {Comment, "{open"}}},
+    {"en passant suffix",
+     "exd6 e.p.",
+     {{SanMove, "exd6"}, {SanMove, "e"}, {Unrecognized, "."}, {SanMove, "p"}, {Unrecognized, "."}}},
+    {"variation",
+     "(1... c5)",
+     {{Unrecognized, "("}, {MoveNumber, "1..."}, {SanMove, "c5"}, {Unrecognized, ")"}}},
+    {"rest-of-line comment", "; e4", {{Unrecognized, ";"}, {SanMove, "e4"}}},
+    {"white space only", " \t\r\n\v\f", {}},
+    {"nothing", "", {}},
+    {"move at the very end", "Nf3", {{SanMove, "Nf3"}}},
+    {"carriage returns", "1.\r\ne4\r\n", {{MoveNumber, "1."}, {SanMove, "e4"}}},
+    {"high bytes are unrecognized", "\xC3\xA9", {{Unrecognized, "\xC3"}, {Unrecognized, "\xA9"}}},
+    {"control-Z is ordinary", "\x1A", {{Unrecognized, "\x1A"}}},
+    {"NUL token has empty text",
+     std::string("e4\0d4", 5),
+     {{SanMove, "e4"}, {Unrecognized, ""}, {SanMove, "d4"}}},
+    {"NUL inside a comment ends its text",
+     std::string("{a\0b} c", 7),
+     {{Comment, "{a"}, {SanMove, "c"}}},
+};
+
+}  // namespace
+
+TEST(ReadToken, Table) {
+    for (const TokenCase& c : tokenCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tokensOf(c.input), c.expected);
+    }
+}
+
+TEST(ReadToken, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
+    EXPECT_EQ(tokensOf("Nbxd7 e5", 4), (std::vector<TokenSeen>{{SanMove, "Nbx"}, {SanMove, "e5"}}));
+    EXPECT_EQ(tokensOf("{abcdef} 1-0 x", 3),
+              (std::vector<TokenSeen>{{Comment, "{a"}, {GameResult, "1-"}, {SanMove, "x"}}));
+    EXPECT_EQ(tokensOf("0-0-0 e4", 2), (std::vector<TokenSeen>{{SanMove, "0"}, {SanMove, "e"}}));
+    // A buffer of one byte holds only the terminator.
+    EXPECT_EQ(tokensOf("12. e4", 1), (std::vector<TokenSeen>{{MoveNumber, ""}, {SanMove, ""}}));
+}
+
+TEST(ReadToken, ResultConsumesTheWhiteSpaceThatEndsIt) {
+    PgnInput input("1-0 [", 5);
+    char text[16];
+    EXPECT_EQ(readToken(input, text, sizeof text), GameResult);
+    EXPECT_EQ(input.peek(), '[');
+}
+
+TEST(ReadToken, EndOfInputRepeatsAndLeavesTheBufferAlone) {
+    PgnInput input("e4 ", 3);
+    char text[8];
+    EXPECT_EQ(readToken(input, text, sizeof text), SanMove);
+    std::strcpy(text, "keep");
+    EXPECT_EQ(readToken(input, text, sizeof text), EndOfInput);
+    EXPECT_EQ(readToken(input, text, sizeof text), EndOfInput);
+    EXPECT_STREQ(text, "keep");
+    EXPECT_EQ(readToken(input, nullptr, 0), EndOfInput);
+}
+
+TEST(ReadToken, ZeroCapacityWritesNothing) {
+    PgnInput input("e4", 2);
+    EXPECT_EQ(readToken(input, nullptr, 0), SanMove);
+    EXPECT_EQ(readToken(input, nullptr, 0), EndOfInput);
+}
