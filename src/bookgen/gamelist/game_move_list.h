@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chess/board.h"
+#include "chess/hash_code.h"
+#include "chess/move.h"
+#include "engine/memory/block_pool.h"
+
+// One recorded move with the key of the position it was played in.
+struct MoveRecord {
+    Move move;
+    HashCode hashBefore;
+};
+
+static_assert(sizeof(MoveRecord) == 16);
+static_assert(FitsPoolBlock<MoveRecord>);
+
+// Positions are counted by the low bits of their key: 128 counters.
+constexpr int PositionCountSize = 128;
+
+// The record array grows by this many slots at a time.
+constexpr int RecordGrowBy = 50;
+
+// One game's moves in the order they were made, each with the key before it. The records
+// live in moveRecordPool and go back to it when the list is destroyed.
+class GameMoveList {
+  public:
+    GameMoveList() = default;
+    virtual ~GameMoveList();
+
+    GameMoveList(const GameMoveList&) = delete;
+    GameMoveList& operator=(const GameMoveList&) = delete;
+
+    // Records move as made from board's current position; the caller makes the move afterwards.
+    void append(const Board& board, const Move& move);
+    int moveCount() const { return static_cast<int>(records.size()); }
+    // index must be below moveCount(); 0 is the game's first move.
+    const MoveRecord& moveAt(int index) const { return *records[static_cast<std::size_t>(index)]; }
+    // Recorded positions whose key has these low 7 bits.
+    int positionCount(int lowBits) const { return positionCounts[lowBits]; }
+
+  private:
+    int32_t positionCounts[PositionCountSize] = {};
+    std::vector<MoveRecord*> records;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "chess/bitboard.h"
+#include "chess/hash_code.h"
+#include "chess/types.h"
+
+// Castling state of one side; moves only forward through these values.
+enum CastleStatus : int {
+    CanCastleBoth = 0,
+    CanCastleKSide,
+    CanCastleQSide,
+    CastledKSide,
+    CastledQSide,
+    CantCastle
+};
+
+// Whether the side to move is in check, once computed.
+enum CheckStatus : int { InCheck = 0, NotInCheck = 1, CheckNotComputed = 2 };
+
+// One position: square contents plus the bitboards, king squares and hash code derived from
+// them, the castling and en passant state and a cached check answer. Every operation keeps
+// the derived fields equal to what rebuild computes, so a plain field copy is a valid copy.
+struct Board {
+    Piece contents[64];
+    ColorType sideToMove;
+    Square kingSquare[2];
+    // The square of the pawn that the side's last move advanced two squares, or InvalidSquare.
+    Square enPassantSquare[2];
+    CastleStatus castleStatus[2];
+    HashCode hashCode;
+    CheckStatus cachedCheckStatus;
+    Bitboard pawns[2];
+    Bitboard knights[2];
+    Bitboard rookMovers[2];    // rooks and queens
+    Bitboard bishopMovers[2];  // bishops and queens
+    Bitboard kings[2];
+    Bitboard occupied[2];
+    Bitboard allOccupied;
+    Bitboard occupied90;
+    Bitboard occupiedA1H8;
+    Bitboard occupiedA8H1;
+
+    // The initial position. The geometry tables must have been built.
+    Board();
+    Board(const Board&) = default;
+    Board& operator=(const Board&) = default;
+
+    void reset();
+    // Recomputes king squares, bitboards and hash code from contents, sideToMove,
+    // enPassantSquare and castleStatus; leaves cachedCheckStatus alone.
+    void rebuild();
+    HashCode computeHashCode() const;
+
+    // 1 when a piece of side attacks sq (0 for InvalidSquare).
+    int isAttacked(Square sq, ColorType side) const;
+    // The squares of side's pieces that attack sq (a real square).
+    Bitboard attackers(Square sq, ColorType side) const;
+    // Whether the side to move is in check; computed once per position.
+    CheckStatus checkStatus();
+};

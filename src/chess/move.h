@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chess/types.h"
+
+struct Board;
+
+// How a move is carried out.
+enum MoveType : int { Normal = 0, KCastle, QCastle, EnPassant, Promotion };
+
+// One move as eight one-byte fields, least significant first. The first word (from, to,
+// promotion, movedPiece) identifies the move; the second word follows from the position.
+struct Move {
+    uint8_t from;
+    uint8_t to;
+    uint8_t promotion;
+    uint8_t movedPiece;
+    uint8_t capturedPiece;
+    uint8_t moveType;
+    uint8_t reserved6;
+    uint8_t reserved7;
+
+    constexpr uint32_t firstWord() const {
+        return uint32_t{from} | uint32_t{to} << 8 | uint32_t{promotion} << 16 |
+               uint32_t{movedPiece} << 24;
+    }
+    constexpr uint32_t secondWord() const {
+        return uint32_t{capturedPiece} | uint32_t{moveType} << 8 | uint32_t{reserved6} << 16 |
+               uint32_t{reserved7} << 24;
+    }
+    constexpr bool operator==(const Move&) const = default;
+};
+
+// "No move": the failure answer of every operation that returns a move.
+constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
+
+// Builds and classifies the move of the piece on from to to in this position; checks no legality.
+Move createMove(const Board& board, Square from, Square to, int promotion);

@@ -1,0 +1,295 @@
+#include "chess/movegen.h"
+
+#include "chess/geometry.h"
+#include "chess/pins.h"
+#include "chess/square_lists.h"
+
+static inline bool isEmptySquare(const Board& b, Square sq) { return b.contents[sq] == 0; }
+
+static inline bool holdsColour(const Board& b, Square sq, ColorType c) {
+    return b.contents[sq] != 0 && colorOf(b.contents[sq]) == c;
+}
+
+static int slotTargets(const Board& b, const SquareSlot& slot, ColorType c, Square* out, int n) {
+    for (int i = 0; i < 8 && slot[i] != EndOfList; ++i) {
+        const Square t = slot[i];
+        if (b.contents[t] == 0 || colorOf(b.contents[t]) != c) out[n++] = t;
+    }
+    return n;
+}
+
+static int rayTargets(const Board& b, const std::array<SquareSlot, 4>& rays, ColorType c,
+                      Square* out, int n) {
+    for (const SquareSlot& ray : rays) {
+        for (int i = 0; i < 8 && ray[i] != EndOfList; ++i) {
+            const Square t = ray[i];
+            if (b.contents[t] == 0) {
+                out[n++] = t;
+                continue;
+            }
+            if (colorOf(b.contents[t]) != c) out[n++] = t;
+            break;
+        }
+    }
+    return n;
+}
+
+int pieceTargets(const Board& b, Square sq, Square* out) {
+    const Piece p = b.contents[sq];
+    const ColorType c = colorOf(p);
+    const ColorType o = oppositeColor(c);
+    int n = 0;
+    switch (typeOf(p)) {
+        case Pawn: {
+            const int step = 8 * PawnDirection[c];
+            const Square f = sq + step;
+            if (f >= 0 && f <= 63 && isEmptySquare(b, f)) {
+                out[n++] = f;
+                if (rankFor(sq, c) == 2 && isEmptySquare(b, f + step)) out[n++] = f + step;
+            }
+            const Square towardA = c == White ? sq - 9 : sq + 7;
+            const Square towardH = c == White ? sq - 7 : sq + 9;
+            if (FileOf[sq] != 1 && towardA >= 0 && towardA <= 63 && holdsColour(b, towardA, o))
+                out[n++] = towardA;
+            if (FileOf[sq] != 8 && towardH >= 0 && towardH <= 63 && holdsColour(b, towardH, o))
+                out[n++] = towardH;
+            const Square e = b.enPassantSquare[o];
+            if (e != InvalidSquare &&
+                ((sq + 1 == e && FileOf[sq] != 8) || (sq - 1 == e && FileOf[sq] != 1)) &&
+                isEmptySquare(b, e + step))
+                out[n++] = e + step;
+            break;
+        }
+        case Knight:
+            n = slotTargets(b, KnightTargets[sq], c, out, n);
+            break;
+        case Bishop:
+            n = rayTargets(b, DiagonalRays[sq], c, out, n);
+            break;
+        case Rook:
+            n = rayTargets(b, StraightRays[sq], c, out, n);
+            break;
+        case Queen:
+            n = rayTargets(b, DiagonalRays[sq], c, out, n);
+            n = rayTargets(b, StraightRays[sq], c, out, n);
+            break;
+        case King: {
+            const Bitboard nearEnemyKing = KingAttacks[b.kingSquare[o]];
+            const SquareSlot& slot = KingTargets[sq];
+            for (int i = 0; i < 8 && slot[i] != EndOfList; ++i) {
+                const Square t = slot[i];
+                if ((b.contents[t] == 0 || colorOf(b.contents[t]) != c) && !nearEnemyKing.isSet(t))
+                    out[n++] = t;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return n;
+}
+
+static inline bool holdsPiece(const Board& b, Square sq, Piece p) {
+    return sq >= 0 && sq <= 63 && b.contents[sq] == p;
+}
+
+int piecesReaching(const Board& b, Square sq, ColorType colour, Square* out) {
+    int n = 0;
+    const Piece pawn = makePiece(Pawn, colour);
+    if (isEmptySquare(b, sq)) {
+        const Square behind = colour == White ? sq + 8 : sq - 8;
+        if (holdsPiece(b, behind, pawn)) out[n++] = behind;
+        if (rankFor(sq, colour) == 4 && isEmptySquare(b, behind)) {
+            const Square twoBehind = colour == White ? sq + 16 : sq - 16;
+            if (holdsPiece(b, twoBehind, pawn)) out[n++] = twoBehind;
+        }
+    } else if (rankFor(sq, colour) != 1) {
+        if (colour == White) {
+            if (FileOf[sq] != 8 && holdsPiece(b, sq + 9, pawn)) out[n++] = sq + 9;
+            if (FileOf[sq] != 1 && holdsPiece(b, sq + 7, pawn)) out[n++] = sq + 7;
+        } else {
+            if (FileOf[sq] != 1 && holdsPiece(b, sq - 9, pawn)) out[n++] = sq - 9;
+            if (FileOf[sq] != 8 && holdsPiece(b, sq - 7, pawn)) out[n++] = sq - 7;
+        }
+    }
+
+    const Piece knight = makePiece(Knight, colour);
+    const SquareSlot& knightSlot = KnightTargets[sq];
+    for (int i = 0; i < 8 && knightSlot[i] != EndOfList; ++i)
+        if (b.contents[knightSlot[i]] == knight) out[n++] = knightSlot[i];
+
+    const Piece king = makePiece(King, colour);
+    const SquareSlot& kingSlot = KingTargets[sq];
+    for (int i = 0; i < 8 && kingSlot[i] != EndOfList; ++i)
+        if (b.contents[kingSlot[i]] == king) out[n++] = kingSlot[i];
+
+    const Piece bishop = makePiece(Bishop, colour);
+    const Piece rook = makePiece(Rook, colour);
+    const Piece queen = makePiece(Queen, colour);
+    for (int j = 0; j < 4; ++j) {
+        const SquareSlot& diagonal = DiagonalRays[sq][j];
+        for (int i = 0; i < 8 && diagonal[i] != EndOfList; ++i) {
+            const Piece p = b.contents[diagonal[i]];
+            if (p == 0) continue;
+            if (p == bishop || p == queen) out[n++] = diagonal[i];
+            break;
+        }
+        const SquareSlot& straight = StraightRays[sq][j];
+        for (int i = 0; i < 8 && straight[i] != EndOfList; ++i) {
+            const Piece p = b.contents[straight[i]];
+            if (p == 0) continue;
+            if (p == rook || p == queen) out[n++] = straight[i];
+            break;
+        }
+    }
+    return n;
+}
+
+int squaresBetween(Square from, Square to, Square* out) {
+    const int d = Direction[from][to];
+    int n = 0;
+    if (d == 0) return 0;
+    for (Square s = from + d; s != to; s += d) out[n++] = s;
+    return n;
+}
+
+static inline Move makeMove(Square from, Square to, int promotion, int moved, int captured,
+                            MoveType type) {
+    return Move{static_cast<uint8_t>(from),
+                static_cast<uint8_t>(to),
+                static_cast<uint8_t>(promotion),
+                static_cast<uint8_t>(moved),
+                static_cast<uint8_t>(captured),
+                static_cast<uint8_t>(type),
+                0,
+                0};
+}
+
+int MoveGenerator::generateAllMoves(Move* out) {
+    Board& b = board_;
+    if (b.checkStatus() == InCheck) return generateEvasions(out);
+    const ColorType side = b.sideToMove;
+    const ColorType opp = oppositeColor(side);
+    const Square K = b.kingSquare[side];
+    const CastleStatus s = b.castleStatus[side];
+    int n = 0;
+    if ((s == CanCastleBoth || s == CanCastleKSide) && isEmptySquare(b, K + 1) &&
+        isEmptySquare(b, K + 2) && !b.isAttacked(K, opp) && !b.isAttacked(K + 1, opp) &&
+        !b.isAttacked(K + 2, opp))
+        out[n++] = makeMove(K, K + 2, InvalidPiece, King, Empty, KCastle);
+    if ((s == CanCastleBoth || s == CanCastleQSide) && isEmptySquare(b, K - 1) &&
+        isEmptySquare(b, K - 2) && isEmptySquare(b, K - 3) && !b.isAttacked(K, opp) &&
+        !b.isAttacked(K - 1, opp) && !b.isAttacked(K - 2, opp))
+        out[n++] = makeMove(K, K - 2, InvalidPiece, King, Empty, QCastle);
+
+    Square targets[MaxTargets];
+    Bitboard pieces = b.occupied[side];
+    for (Square from = pieces.popFirst(); from != InvalidSquare; from = pieces.popFirst()) {
+        const PieceType moved = typeOf(b.contents[from]);
+        const int count = pieceTargets(b, from, targets);
+        for (int i = 0; i < count; ++i) {
+            const Square t = targets[i];
+            const int captured = typeOf(b.contents[t]);
+            if (moved == Pawn && rankFor(t, side) == 8) {
+                for (int promo : {Queen, Rook, Bishop, Knight})
+                    out[n++] = makeMove(from, t, promo, Pawn, captured, Promotion);
+            } else if (moved == Pawn && FileOf[t] != FileOf[from] && captured == Empty) {
+                out[n++] = makeMove(from, t, InvalidPiece, Pawn, Pawn, EnPassant);
+            } else {
+                out[n++] = makeMove(from, t, InvalidPiece, moved, captured, Normal);
+            }
+        }
+    }
+    return n;
+}
+
+int MoveGenerator::generateEvasions(Move* out) {
+    Board& b = board_;
+    const ColorType own = b.sideToMove;
+    const ColorType opp = oppositeColor(own);
+    const Square K = b.kingSquare[own];
+    const Bitboard checkers = b.attackers(K, opp);
+    const int checkerCount = checkers.count();
+    Square C = InvalidSquare;
+    int n = 0;
+
+    if (checkerCount == 1) {
+        C = checkers.firstSquare();
+        const bool promotes = rankFor(C, own) == 8;
+
+        Bitboard captors = b.attackers(C, own);
+        for (Square S = captors.popFirst(); S != InvalidSquare; S = captors.popFirst()) {
+            const PieceType kind = typeOf(b.contents[S]);
+            if (kind == King) {
+                if (!b.isAttacked(C, opp)) out[n++] = createMove(b, K, C, InvalidPiece);
+                continue;
+            }
+            if (exposesKing(b, S, C)) continue;
+            if (kind == Pawn && promotes) {
+                for (int promo : {Queen, Rook, Knight, Bishop})
+                    out[n++] = createMove(b, S, C, promo);
+            } else {
+                out[n++] = createMove(b, S, C, InvalidPiece);
+            }
+        }
+
+        if (C == b.enPassantSquare[opp]) {
+            const Square T = C + 8 * PawnDirection[own];
+            const Piece ownPawn = makePiece(Pawn, own);
+            const Square sides[2] = {FileOf[C] != 8 ? C + 1 : InvalidSquare,
+                                     FileOf[C] != 1 ? C - 1 : InvalidSquare};
+            for (Square S : sides) {
+                if (S == InvalidSquare || b.contents[S] != ownPawn) continue;
+                const Piece checker = b.contents[C];
+                b.contents[C] = 0;
+                const int exposes = exposesKing(b, S, T);
+                b.contents[C] = checker;
+                if (!exposes) out[n++] = makeMove(S, T, InvalidPiece, Pawn, Pawn, EnPassant);
+            }
+        }
+
+        const PieceType checkerKind = typeOf(b.contents[C]);
+        if (checkerKind != Knight && checkerKind != Pawn) {
+            Square between[MaxBetween];
+            Square reaching[MaxReaching];
+            const int nb = squaresBetween(C, K, between);
+            for (int i = 0; i < nb; ++i) {
+                const Square B = between[i];
+                const bool lastRank = rankFor(B, own) == 8;
+                const int nr = piecesReaching(b, B, own, reaching);
+                for (int j = 0; j < nr; ++j) {
+                    const Square S = reaching[j];
+                    const PieceType kind = typeOf(b.contents[S]);
+                    if (kind == King || exposesKing(b, S, B)) continue;
+                    if (kind == Pawn && lastRank) {
+                        for (int promo : {Queen, Rook, Knight, Bishop})
+                            out[n++] = createMove(b, S, B, promo);
+                    } else {
+                        out[n++] = createMove(b, S, B, InvalidPiece);
+                    }
+                }
+            }
+        }
+    }
+
+    Square targets[MaxTargets];
+    const int nt = pieceTargets(b, K, targets);
+    for (int i = 0; i < nt; ++i) {
+        const Square T = targets[i];
+        if (b.isAttacked(T, opp)) continue;
+        if (checkerCount <= 1 && T == C) continue;
+        bool alongLine = false;
+        Bitboard xs = checkers;
+        for (Square X = xs.popFirst(); X != InvalidSquare; X = xs.popFirst()) {
+            const PieceType kind = typeOf(b.contents[X]);
+            if (kind != Bishop && kind != Rook && kind != Queen) continue;
+            const int d = Direction[X][T];
+            if (d != 0 && T == K + d) {
+                alongLine = true;
+                break;
+            }
+        }
+        if (!alongLine) out[n++] = createMove(b, K, T, InvalidPiece);
+    }
+    return n;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+// Bytes in one chunk that a pool carves its blocks from.
+constexpr std::size_t PoolChunkSize = 4096;
+
+// Every block starts with a pointer-sized link word; the caller's bytes follow it.
+constexpr std::size_t PoolLinkSize = sizeof(void*);
+
+// Blocks and the caller's bytes are aligned to this (enough for pointers and 64-bit keys).
+constexpr std::size_t PoolAlignment = 8;
+
+// The largest request a pool accepts: a chunk less the link word.
+constexpr std::size_t MaxPoolRequest = PoolChunkSize - PoolLinkSize;
+
+// Block size for a request: link word plus the request, rounded up to the alignment.
+constexpr std::size_t poolBlockSize(std::size_t request) {
+    return (request + PoolLinkSize + PoolAlignment - 1) / PoolAlignment * PoolAlignment;
+}
+
+// Blocks of one size carved from a chunk. A block is carved only while it is strictly
+// smaller than what is left, so a block that would exactly fill the rest goes to a new chunk.
+constexpr std::size_t poolBlocksPerChunk(std::size_t request) {
+    return (PoolChunkSize - 1) / poolBlockSize(request);
+}
+
+// True when a record of type T can live in a pool block; record types check it at compile time.
+template <typename T>
+constexpr bool FitsPoolBlock = sizeof(T) <= MaxPoolRequest && alignof(T) <= PoolAlignment;
+
+static_assert(PoolLinkSize <= PoolAlignment && PoolAlignment % alignof(void*) == 0);
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= PoolAlignment);
+
+// Descriptor of one chunk: its memory and the next descriptor in the list that holds it.
+struct PoolChunk {
+    std::byte* memory;
+    PoolChunk* next;
+};
+
+// Fixed-size block allocator for one record type: carves blocks from 4096-byte chunks,
+// reuses returned blocks last-freed-first, and can forget all blocks at once. Every
+// operation holds the pool's own lock.
+class BlockPool {
+  public:
+    constexpr BlockPool() noexcept = default;
+    // Releases whatever chunks are left, as freeAll(true) would: pools live to the very end
+    // of the process, and some are never emptied by their users.
+    virtual ~BlockPool();
+
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    // At least `size` writable bytes, aligned to PoolAlignment; never null. `size` must not
+    // exceed MaxPoolRequest (a larger request is reported as a broken invariant).
+    void* allocate(std::size_t size);
+    // Takes back a block that allocate of this pool returned and that is not free yet.
+    void free(void* block);
+    // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
+    void freeAll(bool releaseMemory);
+
+    // Chunks the pool holds (carved and spare): an observer for tests and diagnostics.
+    std::size_t chunkCount() const;
+
+  private:
+    void releaseChunks(PoolChunk* list);
+
+    PoolChunk* usedChunks = nullptr;   // head is the chunk being carved
+    PoolChunk* spareChunks = nullptr;  // kept after freeAll(false), head reused first
+    std::byte* carvePoint = nullptr;   // first uncarved byte of the current chunk
+    void* freeBlocks = nullptr;        // returned blocks, chained through their link words
+    mutable std::mutex lock;
+};
+
+// The program's pools, alive from before the program's own code runs until process exit.
+extern BlockPool bookPool;
+extern BlockPool ecoEntryPool;
+extern BlockPool filterEntryPool;
+extern BlockPool moveRecordPool;

@@ -1,0 +1,109 @@
+#include "bookgen/gamelist/game_move_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "chess/geometry.h"
+
+namespace {
+
+class GameMoveListTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        initMasks();
+        initGeometry();
+    }
+
+    // The list reads nothing of the board but its key, so a key is all a test position needs.
+    static Board positionWithKey(uint64_t key) {
+        Board board;
+        board.hashCode = HashCode::fromValue(key);
+        return board;
+    }
+};
+
+constexpr Move E2E4 = {52, 36, 7, 9, 0, 0, 0, 0};
+constexpr Move G8F6 = {6, 21, 7, 2, 0, 0, 0, 0};
+
+TEST_F(GameMoveListTest, NewListIsEmpty) {
+    GameMoveList list;
+    EXPECT_EQ(list.moveCount(), 0);
+    for (int i = 0; i < PositionCountSize; ++i) EXPECT_EQ(list.positionCount(i), 0) << i;
+}
+
+TEST_F(GameMoveListTest, RecordsKeepTheirOrderPastTheFirstGrowthStep) {
+    GameMoveList list;
+    for (int i = 0; i < 51; ++i) {
+        const Move move = {static_cast<uint8_t>(i), static_cast<uint8_t>(63 - i), 7, 9, 1, 0, 0, 0};
+        list.append(positionWithKey(0x1234567800000000ull + static_cast<uint64_t>(i) * 0x101),
+                    move);
+    }
+    ASSERT_EQ(list.moveCount(), 51);
+    for (int i = 0; i < 51; ++i) {
+        const MoveRecord& record = list.moveAt(i);
+        EXPECT_EQ(record.move.from, i);
+        EXPECT_EQ(record.move.to, 63 - i);
+        EXPECT_EQ(record.move.capturedPiece, 1);
+        EXPECT_EQ(record.hashBefore.value(),
+                  0x1234567800000000ull + static_cast<uint64_t>(i) * 0x101);
+    }
+}
+
+TEST_F(GameMoveListTest, PositionsAreCountedByTheLowSevenBitsOfTheKey) {
+    GameMoveList list;
+    list.append(positionWithKey(0x0000000500000085ull), E2E4);
+    list.append(positionWithKey(0xFFFFFFFF00000005ull), G8F6);  // same low 7 bits
+    list.append(positionWithKey(0x0000000000000006ull), E2E4);
+    EXPECT_EQ(list.positionCount(5), 2);
+    EXPECT_EQ(list.positionCount(6), 1);
+    int total = 0;
+    for (int i = 0; i < PositionCountSize; ++i) total += list.positionCount(i);
+    EXPECT_EQ(total, 3);
+}
+
+TEST_F(GameMoveListTest, TheSameMoveTwiceIsTwoRecords) {
+    GameMoveList list;
+    const Board board = positionWithKey(42);
+    list.append(board, E2E4);
+    list.append(board, E2E4);
+    ASSERT_EQ(list.moveCount(), 2);
+    EXPECT_NE(&list.moveAt(0), &list.moveAt(1));
+    EXPECT_EQ(list.moveAt(0).move, list.moveAt(1).move);
+    EXPECT_EQ(list.moveAt(0).hashBefore, list.moveAt(1).hashBefore);
+}
+
+TEST_F(GameMoveListTest, RecordsComeFromTheMovePoolAndGoBackToIt) {
+    // No list is alive here, so the pool may start from nothing.
+    moveRecordPool.freeAll(true);
+    const Board board = positionWithKey(7);
+    std::vector<const MoveRecord*> first;
+    {
+        GameMoveList list;
+        for (int i = 0; i < 100; ++i) list.append(board, E2E4);
+        for (int i = 0; i < 100; ++i) first.push_back(&list.moveAt(i));
+    }
+    const std::size_t chunks = moveRecordPool.chunkCount();
+    EXPECT_EQ(chunks, 1u);
+
+    GameMoveList next;
+    for (int i = 0; i < 100; ++i) next.append(board, G8F6);
+    EXPECT_EQ(moveRecordPool.chunkCount(), chunks);
+    // Last freed, first reused: the new game's records are the old blocks in reverse order.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(&next.moveAt(i), first[static_cast<std::size_t>(99 - i)]);
+}
+
+TEST_F(GameMoveListTest, AChunkHoldsOneHundredSeventyRecords) {
+    // A 16-byte record takes a 24-byte block; 170 of them leave 16 bytes of a chunk unused.
+    moveRecordPool.freeAll(true);
+    GameMoveList list;
+    const Board board = positionWithKey(1);
+    for (int i = 0; i < 170; ++i) list.append(board, E2E4);
+    EXPECT_EQ(moveRecordPool.chunkCount(), 1u);
+    list.append(board, E2E4);
+    EXPECT_EQ(moveRecordPool.chunkCount(), 2u);
+}
+
+}  // namespace

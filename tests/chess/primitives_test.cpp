@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "chess/bitboard.h"
+#include "chess/board.h"
+#include "chess/geometry.h"
+#include "chess/move.h"
+#include "chess/types.h"
+#include "chess_test_util.h"
+
+TEST(Primitives, SquareNumberingAndTables) {
+    EXPECT_EQ(sq("a8"), 0);
+    EXPECT_EQ(sq("h8"), 7);
+    EXPECT_EQ(sq("a1"), 56);
+    EXPECT_EQ(sq("h1"), 63);
+    EXPECT_EQ(FileOf[sq("e4")], 5);
+    EXPECT_EQ(RowOf[sq("e4")], 5);
+    EXPECT_EQ(SquareColor[sq("a8")], White);
+    EXPECT_EQ(SquareColor[sq("h1")], White);
+    EXPECT_EQ(SquareColor[sq("a1")], Black);
+    EXPECT_EQ(SquareColor[sq("h8")], Black);
+    EXPECT_EQ(sq("e2") + 8 * PawnDirection[White], sq("e3"));
+    EXPECT_EQ(sq("e7") + 8 * PawnDirection[Black], sq("e6"));
+}
+
+TEST(Primitives, RankForSide) {
+    EXPECT_EQ(rankFor(sq("a8"), White), 8);
+    EXPECT_EQ(rankFor(sq("a8"), Black), 1);
+    EXPECT_EQ(rankFor(sq("e2"), White), 2);
+    EXPECT_EQ(rankFor(sq("e7"), Black), 2);
+    EXPECT_EQ(oppositeColor(White), Black);
+    EXPECT_EQ(oppositeColor(Black), White);
+}
+
+TEST(Primitives, PieceCodes) {
+    EXPECT_EQ(makePiece(Empty, White), 0);
+    EXPECT_EQ(makePiece(Empty, Black), 0);
+    EXPECT_EQ(makePiece(Pawn, White), 9);
+    EXPECT_EQ(makePiece(King, Black), 6);
+    for (int t = Pawn; t <= King; ++t)
+        for (int c = 0; c < 2; ++c) {
+            const Piece p = makePiece(static_cast<PieceType>(t), static_cast<ColorType>(c));
+            EXPECT_EQ(typeOf(p), t);
+            EXPECT_EQ(colorOf(p), c);
+        }
+    EXPECT_EQ(pieceFromLetter('N'), Knight);
+    EXPECT_EQ(pieceFromLetter('?'), Empty);
+    EXPECT_EQ(pieceFromLetter('n'), InvalidPiece);
+    EXPECT_EQ(pieceFromLetter('\0'), InvalidPiece);
+    EXPECT_EQ(pieceLetter(Queen), 'Q');
+    EXPECT_EQ(pieceLetter(InvalidPiece), '?');
+}
+
+TEST(Primitives, FirstSquare) {
+    struct Case {
+        std::initializer_list<int> squares;
+        Square first;
+    };
+    const Case cases[] = {{{}, InvalidSquare}, {{0}, 0},   {{31}, 31},
+                          {{32}, 32},          {{63}, 63}, {{5, 40}, 5}};
+    for (const Case& c : cases) {
+        Bitboard b;
+        for (int s : c.squares) b.set(s);
+        EXPECT_EQ(b.firstSquare(), c.first);
+    }
+}
+
+TEST(Primitives, FirstBitTableAgreesWithBitScan) {
+    ASSERT_NE(FirstBit, nullptr);
+    EXPECT_EQ(FirstBit[0], 0);
+    EXPECT_EQ(FirstBit[1], 0);
+    EXPECT_EQ(FirstBit[12], 2);
+    EXPECT_EQ(FirstBit[32768], 15);
+    // The table-driven lowest square, word by word, equals the bit scan for every single square
+    // and for every 16-bit value in both halves of both words.
+    auto tableFirst = [](const Bitboard& b) -> Square {
+        if (b.lo == 0 && b.hi == 0) return InvalidSquare;
+        const uint32_t w = b.lo ? b.lo : b.hi;
+        const int base = b.lo ? 0 : 32;
+        const uint32_t low = w & (0u - w);
+        return (low & 0xFFFF) ? base + FirstBit[low & 0xFFFF] : base + 16 + FirstBit[low >> 16];
+    };
+    for (uint32_t v = 1; v < 65536; ++v)
+        for (int shift : {0, 16, 32, 48}) {
+            const Bitboard b = Bitboard::fromValue(uint64_t{v} << shift);
+            ASSERT_EQ(tableFirst(b), b.firstSquare()) << v << " << " << shift;
+        }
+}
+
+TEST(Primitives, BitboardSetOperations) {
+    Bitboard a = setOf({"a8", "e4", "h1"});
+    const Bitboard b = setOf({"e4", "d5"});
+    EXPECT_EQ(squareNames(a & b), (std::vector<std::string>{"e4"}));
+    EXPECT_EQ(squareNames(a | b), (std::vector<std::string>{"a8", "d5", "e4", "h1"}));
+    EXPECT_EQ(squareNames(a ^ b), (std::vector<std::string>{"a8", "d5", "h1"}));
+    EXPECT_EQ(squareNames(a.andNot(b)), (std::vector<std::string>{"a8", "h1"}));
+    EXPECT_TRUE(a.isSet(sq("h1")));
+    a.clear(sq("h1"));
+    EXPECT_FALSE(a.isSet(sq("h1")));
+    EXPECT_EQ(a.hi, 1u << (sq("e4") - 32));
+    a.clearAll();
+    EXPECT_TRUE(a.isEmpty());
+    EXPECT_EQ(SquareMask[40].hi, 1u << 8);
+    EXPECT_EQ(SquareMask[3].lo, 1u << 3);
+}
+
+TEST(Primitives, MoveLayout) {
+    const Move m{12, 28, 7, Pawn, Knight, Promotion, 0, 0};
+    EXPECT_EQ(m.firstWord(), 12u | 28u << 8 | 7u << 16 | 1u << 24);
+    EXPECT_EQ(m.secondWord(), 2u | 4u << 8);
+    EXPECT_EQ(NullMove.from, InvalidSquare);
+    EXPECT_EQ(NullMove.to, InvalidSquare);
+    EXPECT_EQ(NullMove.promotion, InvalidPiece);
+    EXPECT_EQ(NullMove.secondWord(), 0u);
+}
+
+TEST(Primitives, CreateMoveClassifies) {
+    const Board initial;
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        int promotion;
+        int moved, captured, type;
+    };
+    const Case cases[] = {
+        {nullptr, "e2", "e4", InvalidPiece, Pawn, Empty, Normal},
+        // Classified by shape even where it is not legal; the captured field reads the square.
+        {nullptr, "e1", "g1", InvalidPiece, King, Knight, KCastle},
+        {nullptr, "e1", "c1", InvalidPiece, King, Bishop, QCastle},
+        {nullptr, "g1", "f3", InvalidPiece, Knight, Empty, Normal},
+        // A diagonal pawn step to an empty square is taken as en passant.
+        {nullptr, "e2", "d3", InvalidPiece, Pawn, Pawn, EnPassant},
+        {"4k3/8/8/8/8/3p4/4P3/4K3 w - - 0 1", "e2", "d3", InvalidPiece, Pawn, Pawn, Normal},
+        // Promotion whatever the argument says; the argument is stored as given.
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "a8", InvalidPiece, Pawn, Empty, Promotion},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "b8", Knight, Pawn, Rook, Promotion},
+    };
+    for (const Case& c : cases) {
+        const Board b = c.fen ? boardFromFen(c.fen) : initial;
+        const Move m = createMove(b, sq(c.from), sq(c.to), c.promotion);
+        SCOPED_TRACE(std::string(c.from) + c.to);
+        EXPECT_EQ(m.from, sq(c.from));
+        EXPECT_EQ(m.to, sq(c.to));
+        EXPECT_EQ(m.promotion, c.promotion);
+        EXPECT_EQ(m.movedPiece, c.moved);
+        EXPECT_EQ(m.capturedPiece, c.captured);
+        EXPECT_EQ(m.moveType, c.type);
+        EXPECT_EQ(m.reserved6 | m.reserved7, 0);
+    }
+    EXPECT_EQ(createMove(initial, InvalidSquare, 0, 3), NullMove);
+}
