@@ -12,7 +12,6 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
-#include "chess/trial_move.h"
 
 namespace {
 
@@ -111,16 +110,23 @@ void BM_CopyAndDoMove(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAndDoMove);
 
-void BM_KingSafeAfter(benchmark::State& state) {
-    replay(state, [](Board& b, const Move& m) { benchmark::DoNotOptimize(kingSafeAfter(b, m)); });
-}
-BENCHMARK(BM_KingSafeAfter);
-
-void BM_KingSafeAfterByCopy(benchmark::State& state) {
+// The trial of a move on the bitboards the attack test reads.
+void BM_LeavesKingAttacked(benchmark::State& state) {
     replay(state,
-           [](Board& b, const Move& m) { benchmark::DoNotOptimize(kingSafeAfterByCopy(b, m)); });
+           [](Board& b, const Move& m) { benchmark::DoNotOptimize(leavesKingAttacked(b, m)); });
 }
-BENCHMARK(BM_KingSafeAfterByCopy);
+BENCHMARK(BM_LeavesKingAttacked);
+
+// The same trial on a copy of the board.
+void BM_TrialOnCopy(benchmark::State& state) {
+    replay(state, [](Board& b, const Move& m) {
+        Board trial = b;
+        doMove(trial, m);
+        benchmark::DoNotOptimize(
+            trial.isAttacked(trial.kingSquare[b.sideToMove], trial.sideToMove));
+    });
+}
+BENCHMARK(BM_TrialOnCopy);
 
 void BM_IsLegal(benchmark::State& state) {
     replay(state,

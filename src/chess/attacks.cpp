@@ -5,10 +5,8 @@
 
 int Board::isAttacked(Square sq, ColorType side) const {
     if (sq == InvalidSquare) return 0;
-    const AttackScene scene{pawns[side],      knights[side],      kings[side],
-                            rookMovers[side], bishopMovers[side], allOccupied,
-                            occupied90,       occupiedA1H8,       occupiedA8H1};
-    return attackedInScene(scene, sq, side);
+    return squareAttacked(sq, side, pawns[side], knights[side], kings[side], rookMovers[side],
+                          bishopMovers[side], allOccupied, occupied90, occupiedA1H8, occupiedA8H1);
 }
 
 Bitboard Board::attackers(Square sq, ColorType side) const {

@@ -1,9 +1,10 @@
 #include "chess/legality.h"
 
-#include "chess/geometry.h"
+#include "chess/attack_test.h"
+#include "chess/make_move.h"
 #include "chess/movegen.h"
-#include "chess/trial_move.h"
 
+// The candidate move of isLegal: a pawn reaching the last rank is tried as a queen.
 static Move candidateMove(const Board& board, Square from, Square to) {
     const int promotion = typeOf(board.contents[from]) == Pawn && rankFor(to, board.sideToMove) == 8
                               ? Queen
@@ -11,86 +12,99 @@ static Move candidateMove(const Board& board, Square from, Square to) {
     return createMove(board, from, to, promotion);
 }
 
-// Whether the squares strictly between from and to along step d are all empty.
-static bool pathClear(const Board& b, Square from, Square to, int d) {
-    for (Square s = from + d; s != to; s += d)
-        if (b.contents[s] != 0) return false;
-    return true;
-}
-
-// Whether generateAllMoves, outside check, lists a move from from to to with the candidate's
-// first word. Outside check that list is the two castlings plus pieceTargets of every piece of
-// the side to move, and a listed move on the candidate's squares always carries the
-// candidate's piece and promotion, so only the one piece's rules need asking. They are asked
-// through the tables that pieceTargets' lists were built from: a knight's or king's target list
-// holds the squares of its attack set, and a ray from from reaches to exactly when Direction
-// joins them and nothing stands between.
-static bool generatorOffers(Board& b, Square from, Square to) {
-    const Piece piece = b.contents[from];
-    const ColorType side = b.sideToMove;
-    if (colorOf(piece) != side) return false;
-    const ColorType opp = oppositeColor(side);
-    switch (typeOf(piece)) {
-        case Pawn: {
-            Square targets[MaxTargets];
-            const int count = pieceTargets(b, from, targets);
-            for (int i = 0; i < count; ++i)
-                if (targets[i] == to) return true;
-            return false;
-        }
-        case Knight:
-            return KnightAttacks[from].isSet(to) && !b.occupied[side].isSet(to);
-        case Bishop: {
-            const int d = Direction[from][to];
-            return (d == 7 || d == -7 || d == 9 || d == -9) && !b.occupied[side].isSet(to) &&
-                   pathClear(b, from, to, d);
-        }
-        case Rook: {
-            const int d = Direction[from][to];
-            return (d == 1 || d == -1 || d == 8 || d == -8) && !b.occupied[side].isSet(to) &&
-                   pathClear(b, from, to, d);
-        }
-        case Queen: {
-            const int d = Direction[from][to];
-            return d != 0 && !b.occupied[side].isSet(to) && pathClear(b, from, to, d);
-        }
-        case King: {
-            const Square K = b.kingSquare[side];
-            const CastleStatus s = b.castleStatus[side];
-            if (to == K + 2 && (s == CanCastleBoth || s == CanCastleKSide) &&
-                b.contents[K + 1] == 0 && b.contents[K + 2] == 0 && !b.isAttacked(K, opp) &&
-                !b.isAttacked(K + 1, opp) && !b.isAttacked(K + 2, opp))
-                return true;
-            if (to == K - 2 && (s == CanCastleBoth || s == CanCastleQSide) &&
-                b.contents[K - 1] == 0 && b.contents[K - 2] == 0 && b.contents[K - 3] == 0 &&
-                !b.isAttacked(K, opp) && !b.isAttacked(K - 1, opp) && !b.isAttacked(K - 2, opp))
-                return true;
-            return KingAttacks[from].isSet(to) && !b.occupied[side].isSet(to) &&
-                   !KingAttacks[b.kingSquare[opp]].isSet(to);
-        }
-        default:
-            return false;
-    }
-}
-
-int isLegal(Board& board, Square from, Square to) {
-    if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
-    if (board.contents[from] == 0) return 0;
-    if (board.checkStatus() == InCheck) return isLegalByGeneration(board, from, to);
-    if (!generatorOffers(board, from, to)) return 0;
-    return kingSafeAfter(board, candidateMove(board, from, to));
+static bool listed(const Move* moves, int count, const Move& candidate) {
+    const uint32_t wanted = candidate.firstWord();
+    for (int i = 0; i < count; ++i)
+        if (moves[i].firstWord() == wanted) return true;
+    return false;
 }
 
 int isLegalByGeneration(Board& board, Square from, Square to) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
     if (board.contents[from] == 0) return 0;
     const Move candidate = candidateMove(board, from, to);
-
     Move moves[MaxMoves];
     const int count = MoveGenerator(board).generateAllMoves(moves);
-    const uint32_t wanted = candidate.firstWord();
-    int found = 0;
-    for (int i = 0; i < count && !found; ++i) found = moves[i].firstWord() == wanted;
-    if (!found) return 0;
-    return kingSafeAfterByCopy(board, candidate);
+    if (!listed(moves, count, candidate)) return 0;
+    Board trial = board;
+    doMove(trial, candidate);
+    return trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove) ? 0 : 1;
+}
+
+// Whether the mover's king stands attacked once the move is made, as doMove would leave it:
+// the trial touches only the occupancies and the opponent's sets that the attack test reads.
+int leavesKingAttacked(const Board& b, const Move& m) {
+    const ColorType c = b.sideToMove;
+    const ColorType o = oppositeColor(c);
+    Bitboard occupied = b.allOccupied, occupied90 = b.occupied90;
+    Bitboard occupiedA1H8 = b.occupiedA1H8, occupiedA8H1 = b.occupiedA8H1;
+    Bitboard pawns = b.pawns[o], knights = b.knights[o];
+    Bitboard rooks = b.rookMovers[o], bishops = b.bishopMovers[o];
+    auto remove = [&](Square sq) {
+        const MaskRecord& r = MaskRecords[sq];
+        occupied &= r.clearMask;
+        occupied90 &= r.clearMask90;
+        occupiedA1H8 &= r.clearMaskA1H8;
+        occupiedA8H1 &= r.clearMaskA8H1;
+    };
+    auto add = [&](Square sq) {
+        const MaskRecord& r = MaskRecords[sq];
+        occupied |= r.mask;
+        occupied90 |= r.mask90;
+        occupiedA1H8 |= r.maskA1H8;
+        occupiedA8H1 |= r.maskA8H1;
+    };
+
+    Square king = b.kingSquare[c];
+    if (m.moveType == KCastle || m.moveType == QCastle) {
+        const bool kside = m.moveType == KCastle;
+        remove(king);
+        remove(kside ? king + 3 : king - 4);
+        add(kside ? king + 1 : king - 1);
+        king += kside ? 2 : -2;
+        add(king);
+    } else {
+        remove(m.from);
+        add(m.to);
+        if (m.capturedPiece != Empty) {
+            const Square cs = m.moveType == EnPassant ? b.enPassantSquare[o] : m.to;
+            const Bitboard keep = MaskRecords[cs].clearMask;
+            pawns &= keep;
+            knights &= keep;
+            rooks &= keep;
+            bishops &= keep;
+            if (m.moveType == EnPassant) remove(cs);
+        }
+        if (m.movedPiece == King) king = m.to;
+    }
+    return squareAttacked(king, o, pawns, knights, b.kings[o], rooks, bishops, occupied, occupied90,
+                          occupiedA1H8, occupiedA8H1) != 0;
+}
+
+// Whether generateAllMoves, outside check, lists a move with the candidate's first word.
+static bool generatorLists(const Board& b, const Move& candidate) {
+    const Piece piece = b.contents[candidate.from];
+    if (colorOf(piece) != b.sideToMove) return false;
+    if (candidate.moveType == KCastle || candidate.moveType == QCastle) {
+        // A king's own targets are its neighbours, so a two-square king move is a castling.
+        const Square k = b.kingSquare[b.sideToMove];
+        const bool kside = candidate.moveType == KCastle;
+        return candidate.from == k && candidate.to == (kside ? k + 2 : k - 2) &&
+               castlingAllowed(b, kside);
+    }
+    return isPieceTarget(b, candidate.from, candidate.to);
+}
+
+int isLegal(Board& board, Square from, Square to) {
+    if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
+    if (board.contents[from] == 0) return 0;
+    const Move candidate = candidateMove(board, from, to);
+    if (board.checkStatus() == InCheck) {
+        Move moves[MaxMoves];
+        const int count = MoveGenerator(board).generateEvasions(moves);
+        if (!listed(moves, count, candidate)) return 0;
+    } else if (!generatorLists(board, candidate)) {
+        return 0;
+    }
+    return leavesKingAttacked(board, candidate) ? 0 : 1;
 }

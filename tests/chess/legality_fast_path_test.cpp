@@ -1,5 +1,6 @@
-// isLegal answers outside check from the moving piece's own rules instead of generating every
-// move; these tests hold it to the full generation on every square pair of many positions.
+// isLegal answers from the moving piece's own rules and a trial on bitboards instead of
+// generating every move and copying the board; these tests hold it to the full generation on
+// every square pair of every position of small move trees, and the trial to a real copy.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +10,16 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
-#include "chess/trial_move.h"
 #include "chess_test_util.h"
 
 namespace {
+
+// The straightforward trial: make the move on a copy and ask whether the mover's king is attacked.
+int attackedOnCopy(const Board& board, const Move& move) {
+    Board trial = board;
+    doMove(trial, move);
+    return trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
+}
 
 static_assert(std::is_trivially_copyable_v<Board>);
 
@@ -116,8 +123,7 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
         const int count = MoveGenerator(position).generateAllMoves(moves);
         tries.insert(tries.end(), moves, moves + count);
         for (const Move& m : tries) {
-            const int fast = kingSafeAfter(position, m);
-            ASSERT_EQ(fast, kingSafeAfterByCopy(position, m))
+            ASSERT_EQ(leavesKingAttacked(position, m), attackedOnCopy(position, m) != 0)
                 << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
         }
     }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "chess/hash_code.h"
+#include "engine/memory/block_pool.h"
+#include "engine/memory/hash_table.h"
+
+// Shortest game, in recorded moves, that goes to the book source.
+constexpr int MinGamePlies = 30;
+// Sampling counts in percent.
+constexpr int SampleBase = 100;
+// Bucket count and entry limit of the duplicate filter.
+constexpr uint32_t DuplicateFilterSize = 5003;
+constexpr uint32_t DuplicateFilterLimit = 65535;
+
+// The exclusive or of the hash codes of every position a game's moves reached (the starting
+// position excluded): a game without moves has signature 0. Low half first.
+struct GameSignature {
+    uint32_t lo = 0;
+    uint32_t hi = 0;
+
+    void fold(const HashCode& code) {
+        lo ^= code.lo;
+        hi ^= code.hi;
+    }
+    uint64_t value() const { return (static_cast<uint64_t>(hi) << 32) | lo; }
+    bool operator==(const GameSignature&) const = default;
+};
+
+// One recorded game in the duplicate filter. Made with new, it lives in the filterEntryPool and
+// goes back there when deleted; one on the stack (a search key) has nothing to give back.
+class GameSignatureEntry final : public HashEntry {
+  public:
+    explicit GameSignatureEntry(GameSignature recorded) : signature(recorded) {}
+
+    bool equals(const HashEntry& other) const override { return other.key() == key(); }
+    uint64_t key() const override { return signature.value(); }
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    GameSignature signature;
+};
+
+static_assert(FitsPoolBlock<GameSignatureEntry>);
+
+// The choice of games over one run: the duplicate filter with the entries it recorded, and the
+// sample accumulator. Destroying it gives every recorded entry back to its pool.
+class GameFilter {
+  public:
+    explicit GameFilter(int32_t samplePercent);
+    ~GameFilter();
+    GameFilter(const GameFilter&) = delete;
+    GameFilter& operator=(const GameFilter&) = delete;
+
+    // The end-of-game decision, in order: a game already seen is dropped and changes nothing;
+    // a new one is recorded (while the filter has room); then fewer than MinGamePlies moves drop
+    // it; then sampling picks it. True when the game is to be printed.
+    bool keepGame(const GameSignature& signature, int recordedMoves);
+
+    int64_t sampleAccumulator() const { return accumulator; }
+    size_t recordedGames() const { return recorded.size(); }
+
+  private:
+    bool sampled();
+
+    HashTable duplicateFilter;
+    // The table links entries but does not own them; this list does.
+    std::vector<GameSignatureEntry*> recorded;
+    int32_t percent;
+    // Wider than the percentages so that no sum of them can overflow.
+    int64_t accumulator = 0;
+};

@@ -1,0 +1,60 @@
+#include "bookgen/game_replay.h"
+
+#include <cerrno>
+
+#include "bookgen/print_game.h"
+#include "chess/geometry.h"
+#include "chess/legality.h"
+#include "chess/make_move.h"
+#include "notation/san_reader.h"
+
+// The tables must exist before the first Board; building them again is harmless.
+static int prepareTables() {
+    initMasks();
+    initGeometry();
+    return 0;
+}
+
+ReplayRun::ReplayRun(int maxPlies, int samplePercent, FILE* output, FILE* errors)
+    : board((prepareTables(), Board())),
+      filter(samplePercent),
+      maxPly(maxPlies),
+      out(output),
+      err(errors) {}
+
+static void noteWriteResult(ReplayRun& run, bool written) {
+    if (!written && run.writeError == 0) run.writeError = errno != 0 ? errno : EIO;
+}
+
+void startReplay(ReplayRun& run, ReplayGame& game) {
+    game.moves.reset();
+    game.moves.emplace();
+    run.board.reset();
+    game.replaySide = White;
+    game.signature = GameSignature{};
+}
+
+bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
+    Board& board = run.board;
+    Move move = readSan(board, game.replaySide, san);
+    if (move.from != InvalidSquare && isLegal(board, move.from, move.to)) {
+        game.moves->append(board, move);
+        doMove(board, move);
+        game.signature.fold(board.hashCode);
+        game.replaySide = oppositeColor(game.replaySide);
+        return true;
+    }
+    std::fprintf(run.err, "Illegal move: %s\n", san);
+    std::fflush(run.err);
+    errno = 0;
+    noteWriteResult(run, std::fputs("Illegal move: ", run.out) != EOF && writeLine(run.out, san));
+    return false;
+}
+
+void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags, const char* resultText) {
+    if (run.filter.keepGame(game.signature, game.moves->moveCount()) && !outputFailed(run)) {
+        errno = 0;
+        noteWriteResult(run, writeGame(run.out, tags, resultText, *game.moves, run.maxPly));
+    }
+    game.moves.reset();
+}

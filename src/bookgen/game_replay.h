@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "bookgen/game_filter.h"
+#include "bookgen/gamelist/game_move_list.h"
+#include "chess/board.h"
+#include "chess/types.h"
+#include "pgn/tags.h"
+
+// What the replay keeps for one run over a file: the board reused by every game, the choice of
+// games, the output settings and the first write error on the output.
+struct ReplayRun {
+    ReplayRun(int maxPlies, int samplePercent, FILE* output, FILE* errors);
+
+    Board board;
+    GameFilter filter;
+    int maxPly;
+    FILE* out;
+    FILE* err;
+    int writeError = 0;  // errno of the first failed write to `out`, 0 while all went well
+};
+
+// The game being replayed: its recorded moves, the side to move next and its signature.
+struct ReplayGame {
+    std::optional<GameMoveList> moves;
+    ColorType replaySide = White;
+    GameSignature signature;
+};
+
+// Starts a game from the initial position with no moves.
+void startReplay(ReplayRun& run, ReplayGame& game);
+
+// Reads `san` for the side to move, checks it, records and makes it. A text that is no legal move
+// is echoed as "Illegal move: " on both streams and answers false: the game ends there.
+bool replayMove(ReplayRun& run, ReplayGame& game, const char* san);
+
+// The end of a game: the duplicate filter, the length limit and sampling decide, and a kept game
+// is written out. The game's moves are released.
+void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags, const char* resultText);
+
+// True once the output refused a write; the run should stop.
+inline bool outputFailed(const ReplayRun& run) { return run.writeError != 0; }

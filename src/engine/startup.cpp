@@ -1,0 +1,103 @@
+#include "engine/startup.h"
+
+#include <cstring>
+
+#include "bookgen/gamelist/game_move_list.h"
+#include "chess/geometry.h"
+#include "engine/book_reader.h"
+#include "engine/data_file_name.h"
+#include "engine/engine_tables.h"
+#include "engine/game_log.h"
+#include "engine/globals.h"
+#include "engine/memory/block_pool.h"
+#include "engine/options.h"
+#include "engine/position_store.h"
+#include "platform/message_box.h"
+
+Move moveSlotTables[2][MoveSlotCount];
+uint32_t counterTables[2][CounterCount];
+
+namespace {
+
+// Whether the lowest-bit table is held, so that a second shutDown does not release it again.
+bool masksHeld = false;
+
+// A copy of path in a FileNameCapacity buffer, or null when a data file's name beside it would not
+// fit in the name buffers.
+char* copyProgramPath(const char* path) {
+    size_t length = std::strlen(path);
+    if (length >= FileNameCapacity ||
+        directoryLength(path) + LongestDataFileName >= FileNameCapacity) {
+        showMessageBox("Warning",
+                       "Program path too long; running without position.bin, the book "
+                       "and the log");
+        return nullptr;
+    }
+    char* copy = new char[FileNameCapacity];
+    std::memcpy(copy, path, length + 1);
+    return copy;
+}
+
+}  // namespace
+
+void startUp(const char* path, int useBook, int useLog) {
+    initMasks();
+    masksHeld = true;
+    initGeometry();
+    programPath = copyProgramPath(path != nullptr ? path : "");
+    options = new Options;
+    gameHistory = new GameMoveList;
+    if (useLog != 0) {
+        gameLog = new GameLog;
+        gameLog->clear();
+        gameLog->writeHeader();
+    }
+    if (useBook != 0) {
+        bookReader = new BookReader;
+    }
+    // After the log, so that a log receives the notice of the file's creation.
+    positionStore = new PositionStore;
+    for (Move(&table)[MoveSlotCount] : moveSlotTables) {
+        for (Move& slot : table) {
+            slot = NullMove;
+        }
+    }
+    for (uint32_t(&table)[CounterCount] : counterTables) {
+        for (uint32_t& counter : table) {
+            counter = 0;
+        }
+    }
+}
+
+void shutDown() {
+    if (bookReader != nullptr) {
+        bookReader->closeFiles();
+        bookPool.freeAll(true);
+        delete bookReader;
+        bookReader = nullptr;
+    }
+    if (positionStore != nullptr) {
+        positionStore->close();
+        delete positionStore;
+        positionStore = nullptr;
+    }
+    if (gameHistory != nullptr) {
+        delete gameHistory;
+        gameHistory = nullptr;
+    }
+    moveRecordPool.freeAll(true);
+    if (options != nullptr) {
+        delete options;
+        options = nullptr;
+    }
+    if (gameLog != nullptr) {
+        delete gameLog;
+        gameLog = nullptr;
+    }
+    delete[] programPath;
+    programPath = nullptr;
+    if (masksHeld) {
+        freeMasks();
+        masksHeld = false;
+    }
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "chess/board.h"
+#include "chess/legality.h"
+#include "chess/make_move.h"
+#include "chess/movegen.h"
+#include "chess_test_util.h"
+
+// Counts the legal move sequences of a depth the way the perft tool does: every generated move
+// whose squares isLegal accepts, each promotion piece through its own list entry.
+static uint64_t perft(Board& board, int depth) {
+    if (depth == 0) return 1;
+    Move moves[MaxMoves];
+    const int count = MoveGenerator(board).generateAllMoves(moves);
+    uint64_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!isLegal(board, moves[i].from, moves[i].to)) continue;
+        if (depth == 1) {
+            ++total;
+        } else {
+            Board next = board;
+            doMove(next, moves[i]);
+            total += perft(next, depth - 1);
+        }
+    }
+    return total;
+}
+
+struct PerftCase {
+    const char* name;
+    const char* fen;
+    std::array<uint64_t, 5> counts;  // depths 1..5, 0 when not checked
+    int depth;                       // deepest depth checked
+};
+
+// Debug and sanitizer builds check one level less, to keep them quick.
+#ifdef NDEBUG
+constexpr int ExtraDepth = 1;
+#else
+constexpr int ExtraDepth = 0;
+#endif
+
+static const PerftCase PerftCases[] = {
+    {"Initial",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     {20, 400, 8902, 197281, 4865609},
+     4},
+    {"Castles",
+     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+     {48, 2039, 97862, 4085603, 0},
+     3},
+    {"EnPassantEndgame",
+     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+     {14, 191, 2812, 43238, 674624},
+     4},
+    {"Promotions",
+     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+     {6, 264, 9467, 422333, 0},
+     3},
+    {"Checks",
+     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+     {44, 1486, 62379, 2103487, 0},
+     3},
+};
+
+class Perft : public ::testing::TestWithParam<PerftCase> {};
+
+TEST_P(Perft, Counts) {
+    const PerftCase& c = GetParam();
+    Board b = boardFromFen(c.fen);
+    for (int depth = 1; depth <= c.depth + ExtraDepth; ++depth)
+        EXPECT_EQ(perft(b, depth), c.counts[depth - 1]) << "depth " << depth;
+    EXPECT_TRUE(matchesRebuild(b));
+}
+
+// After every move along every path, the incrementally kept fields equal a rebuild, every
+// generated move is what createMove builds, the check cache is reset, and the trial on the
+// attack bitboards sees the king attacked exactly when the full move does.
+static void walk(Board& board, int depth, int& checked) {
+    Move moves[MaxMoves];
+    const int count = MoveGenerator(board).generateAllMoves(moves);
+    for (int i = 0; i < count; ++i) {
+        const Move& m = moves[i];
+        ASSERT_EQ(m, createMove(board, m.from, m.to, m.promotion));
+        Board next = board;
+        doMove(next, m);
+        const int attacked = next.isAttacked(next.kingSquare[board.sideToMove], next.sideToMove);
+        ASSERT_EQ(leavesKingAttacked(board, m), attacked) << squareName(m.from) << squareName(m.to);
+        if (!isLegal(board, m.from, m.to)) continue;
+        ASSERT_EQ(next.cachedCheckStatus, CheckNotComputed);
+        ASSERT_TRUE(matchesRebuild(next))
+            << squareName(m.from) << squareName(m.to) << " type " << int{m.moveType};
+        ++checked;
+        if (depth > 1) walk(next, depth - 1, checked);
+    }
+}
+
+TEST_P(Perft, IncrementalUpdatesMatchRebuild) {
+    Board b = boardFromFen(GetParam().fen);
+    int checked = 0;
+    walk(b, 3, checked);
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Perft, ::testing::ValuesIn(PerftCases),
+                         [](const ::testing::TestParamInfo<PerftCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// Runs the perft tool; returns its exit status and its standard output.
+static int runPerft(const std::string& arguments, std::string& output) {
+    const std::string command =
+        std::string(GAMESIFT_PERFT_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    output.clear();
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PerftTool, PrintsTheCountAlone) {
+    std::string out;
+    EXPECT_EQ(runPerft("3", out), 0);
+    EXPECT_EQ(out, "8902\n");
+    EXPECT_EQ(runPerft("2 '8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1'", out), 0);
+    EXPECT_EQ(out, "191\n");
+    EXPECT_EQ(runPerft("1 R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", out), 0);
+    EXPECT_EQ(out, "218\n");
+    EXPECT_EQ(runPerft("0", out), 0);
+    EXPECT_EQ(out, "1\n");
+}
+
+TEST(PerftTool, RefusesBadArguments) {
+    std::string out;
+    EXPECT_NE(runPerft("", out), 0);
+    EXPECT_NE(runPerft("x", out), 0);
+    EXPECT_NE(runPerft("-1", out), 0);
+    EXPECT_NE(runPerft("2 '8/8/8/8/8/8/8/8 w - - 0 1'", out), 0);
+    EXPECT_NE(runPerft("2 'not a fen'", out), 0);
+    EXPECT_EQ(out, "");
+}
