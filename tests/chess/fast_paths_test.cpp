@@ -1,15 +1,18 @@
-// isLegal answers from the moving piece's own rules and a trial on bitboards instead of
-// generating every move and copying the board; these tests hold it to the full generation on
-// every square pair of every position of small move trees, and the trial to a real copy.
+// The fast roads of the chess core against the straightforward ones on every position of small
+// move trees: isLegal (the moving piece's own rules and a trial on bitboards) against the full
+// generation, the bitboard trial against a real copy, and the per-kind reaching sets against
+// piecesReaching.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/reaching.h"
 #include "chess_test_util.h"
 
 namespace {
@@ -65,8 +68,9 @@ struct TreeCase {
     int depth;
 };
 
-// Castling in every state, en passant with and without a pin along the rank, promotions with
-// and without capture, checks by every kind of piece, double check and pinned pieces.
+// Castling in every state, en passant with and without a pin along the rank or a check it
+// uncovers, promotions with and without capture, checks by every kind of piece (castling's
+// rook included), double check and pinned pieces.
 constexpr TreeCase Trees[] = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 2},
     {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 1},
@@ -75,6 +79,8 @@ constexpr TreeCase Trees[] = {
     {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 1},
     {"r3k2r/8/8/8/3pPp2/8/8/R3K1R1 b Qkq e3 0 1", 2},
     {"4k3/8/8/2KPp2r/8/8/8/8 w - e6 0 1", 2},
+    {"8/8/8/R2pP2k/8/8/8/4K3 w - d6 0 1", 1},
+    {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", 1},
     {"4k3/1P4P1/8/8/8/8/1p4p1/4K3 w - - 0 1", 2},
     {"4k3/8/b7/8/8/8/8/R3K2R w KQ - 0 1", 1},
     {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", 1},
@@ -96,9 +102,10 @@ TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
     EXPECT_GT(legal, 0);
 }
 
-// The trial without a copy against the copy, doMove and isAttacked, for every move that some
-// piece of the side to move could make by its movement rules (as the SAN reader tries them, in
-// check or not), for each promotion piece, and for the generated castlings.
+// The trials without a copy (the mover's king attacked, the other king in check) against a
+// copy and doMove, for every move that some piece of the side to move could make by its
+// movement rules (as the SAN reader tries them, in check or not), for each promotion piece,
+// and for the generated castlings.
 TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
     std::vector<Board> positions;
     collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
@@ -125,6 +132,34 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
         for (const Move& m : tries) {
             ASSERT_EQ(leavesKingAttacked(position, m), attackedOnCopy(position, m) != 0)
                 << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
+            Board after = position;
+            doMove(after, m);
+            ASSERT_EQ(givesCheck(position, m), after.checkStatus() == InCheck)
+                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to) << "="
+                << int{m.promotion};
+        }
+    }
+}
+
+// Every square, both colours, every kind: the set equals the filtered list.
+TEST_P(LegalityTree, ReachingOfKindAgreesWithPiecesReaching) {
+    std::vector<Board> positions;
+    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    for (const Board& position : positions) {
+        for (Square target = 0; target < 64; ++target) {
+            for (ColorType colour : {White, Black}) {
+                Square list[MaxReaching];
+                const int n = piecesReaching(position, target, colour, list);
+                for (PieceType kind : {Pawn, Knight, Bishop, Rook, Queen, King}) {
+                    Bitboard expected;
+                    for (int i = 0; i < n; ++i)
+                        if (position.contents[list[i]] == makePiece(kind, colour))
+                            expected.set(list[i]);
+                    ASSERT_EQ(squareNames(reachingOfKind(position, target, colour, kind)),
+                              squareNames(expected))
+                        << GetParam().fen << " " << squareName(target) << " kind " << kind;
+                }
+            }
         }
     }
 }
