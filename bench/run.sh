@@ -44,15 +44,16 @@ fi
 
 echo "== release build in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAMESIFT_BENCH=ON -DGAMESIFT_TESTS=OFF \
-  >/dev/null
+  -DGAMESIFT_BENCH_CORPUS_DIR="$corpus" >/dev/null
 cmake --build "$build" -j"$jobs" >/dev/null
 gamesift=$build/gamesift
 
 work=$(mktemp -d /tmp/gamesift-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-moves=$("$build/replay_count" "$file" | awk '/^moves/ {print $2}')
-games=$("$build/replay_count" "$file" | awk '/^games/ {print $2}')
+counts=$("$build/replay_count" "$file")
+moves=$(awk '/^moves/ {print $2}' <<<"$counts")
+games=$(awk '/^games/ {print $2}' <<<"$counts")
 echo "== $file: $games games, $moves moves replayed"
 
 # median of the numbers on standard input
@@ -112,7 +113,8 @@ fi
 
 if [ "${MICRO:-1}" != 0 ]; then
   echo "== micro-benchmarks"
-  for b in "$build"/*_bench; do
-    "$b" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_|^Benchmark|^-'
+  "$build/chess_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
+  for b in notation_bench tokenizer_bench; do
+    "$build/$b" --benchmark_min_time=0.2 "$file" 2>/dev/null | grep -E '^BM_'
   done
 fi
