@@ -166,6 +166,23 @@ TEST_P(LegalityTree, ReachingOfKindAgreesWithPiecesReaching) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, LegalityTree, ::testing::ValuesIn(Trees));
 
+// reset copies the initial position it built once; the copy is the position a full rebuild gives.
+TEST(ResetFastPath, ResetAfterPlayEqualsTheInitialPositionRebuilt) {
+    Board b = boardFromFen("r3k2r/8/8/8/3pPp2/8/8/R3K1R1 b Qkq e3 0 1");
+    b.checkStatus();
+    b.reset();
+    Board rebuilt = b;
+    const Board start = boardFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    for (Square s = 0; s < 64; ++s) rebuilt.contents[s] = start.contents[s];
+    rebuilt.sideToMove = White;
+    rebuilt.enPassantSquare[White] = rebuilt.enPassantSquare[Black] = InvalidSquare;
+    rebuilt.castleStatus[White] = rebuilt.castleStatus[Black] = CanCastleBoth;
+    rebuilt.cachedCheckStatus = CheckNotComputed;
+    rebuilt.rebuild();
+    EXPECT_EQ(std::memcmp(&b, &rebuilt, sizeof(Board)), 0);
+    EXPECT_TRUE(matchesRebuild(b));
+}
+
 TEST(LegalityFastPath, CachedCheckAnswerSetAlike) {
     // The fast road asks whether the side is in check just as the generation does.
     Board fast = boardFromFen("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");
