@@ -50,7 +50,7 @@ void readMoveText(RunState& run, GameState& game, PgnInput& input) {
                 if (!playMove(run, game, token)) return;
                 break;
             case GameResult:
-                std::memcpy(game.resultText, token, sizeof token);
+                std::memcpy(game.resultText, token, std::strlen(token) + 1);
                 return;
             case Unrecognized:
                 std::fprintf(run.err, "Unrecognized text: %s\n", token);
