@@ -119,8 +119,7 @@ int parseSwitchValue(const char* word) {
 }
 
 int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
-    RunState run{settings, out, err,
-                 ReplayRun(settings.maxPly, settings.samplePercent, out, err)};
+    RunState run{settings, out, err, ReplayRun(settings.maxPly, settings.samplePercent, out, err)};
     GameState game;
     while (!input.atEnd() && !outputFailed(run.replay)) {
         startGame(run, game);
