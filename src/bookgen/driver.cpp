@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bookgen/game_replay.h"
+#include "engine/eco/eco_table.h"
 #include "pgn/char_class.h"
 #include "pgn/tags.h"
 #include "pgn/tokens.h"
@@ -142,6 +143,10 @@ int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
 }
 
 int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
+    // The opening classification is loaded once start-up is done, before the command line is
+    // read, and kept to the end of the run (its destruction empties ecoEntryPool).
+    const EcoTable ecoTable;
+
     // A run without argv[0] is a run without arguments.
     if (argv == nullptr || argc < 2) return usage(err);
 
