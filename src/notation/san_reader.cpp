@@ -1,5 +1,6 @@
 #include "notation/san_reader.h"
 
+#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/reaching.h"
@@ -91,6 +92,17 @@ static bool kingSafeAfter(const Board& board, ColorType side, const Move& move) 
     Board trial = board;
     doMove(trial, move);
     return !trial.isAttacked(trial.kingSquare[side], oppositeColor(side));
+}
+
+// Whether moving the piece on from (not the king) surely leaves its king unattacked, so that the
+// trial move can be spared: the king is not in check now, and from shares no line with the king,
+// so emptying it opens no line. Only own pieces move and enemy pieces can only disappear, so no
+// other attack can appear. inCheck caches the king's state for one call (-1: not yet known).
+static bool cannotExposeKing(const Board& board, ColorType side, Square from, int& inCheck) {
+    const Square king = board.kingSquare[side];
+    if (from == king || Direction[king][from] != 0) return false;
+    if (inCheck < 0) inCheck = board.isAttacked(king, oppositeColor(side)) ? 1 : 0;
+    return inCheck == 0;
 }
 
 static bool containsOriginSeparator(const char* p) {
@@ -188,6 +200,7 @@ Move readSan(Board& board, ColorType side, const char* text) {
             // order they are met in: the answer needs exactly one of them.
             Bitboard reaching =
                 reachingOfKind(board, destination, side, static_cast<PieceType>(piece));
+            int inCheck = -1;
             int found = 0;
             for (Square square = reaching.popFirst(); square != InvalidSquare;
                  square = reaching.popFirst()) {
@@ -195,7 +208,8 @@ Move readSan(Board& board, ColorType side, const char* text) {
                 if (rankHint != 0 && 9 - RowOf[square] != rankHint) continue;
                 const Move move = createMove(board, square, destination, promotion);
                 if (promotesToNothing(move)) return NullMove;
-                if (kingSafeAfter(board, side, move)) {
+                if (cannotExposeKing(board, side, square, inCheck) ||
+                    kingSafeAfter(board, side, move)) {
                     ++found;
                     origin = square;
                 }

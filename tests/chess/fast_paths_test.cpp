@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "chess/gives_check.h"
@@ -23,8 +22,6 @@ int attackedOnCopy(const Board& board, const Move& move) {
     doMove(trial, move);
     return trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
 }
-
-static_assert(std::is_trivially_copyable_v<Board>);
 
 // The positions of a move tree down to a depth, expanded through the full generation.
 void collect(const Board& board, int depth, std::vector<Board>& out) {

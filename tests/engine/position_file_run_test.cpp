@@ -45,7 +45,7 @@ class BinaryRun : public ::testing::Test {
     std::string positionFile() const { return dir.file("bin/position.bin"); }
     std::string work(const char* name) const { return (dir.path() / "work" / name).string(); }
 
-    RunResult run(const std::string& program) {
+    RunResult run(const std::string& program, std::vector<std::string> args = {"games.pgn"}) {
         const std::string outName = dir.file("out.txt");
         const std::string errName = dir.file("err.txt");
         const std::string workDir = (dir.path() / "work").string();
@@ -59,7 +59,12 @@ class BinaryRun : public ::testing::Test {
             }
             ::dup2(out, 1);
             ::dup2(err, 2);
-            ::execl(program.c_str(), program.c_str(), "games.pgn", static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (std::string& arg : args) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
             ::_exit(121);
         }
         RunResult result;
@@ -158,6 +163,29 @@ TEST_F(BinaryRun, AFileThatCannotBeOpenedForWritingIsKept) {
     EXPECT_EQ(locked.status, clean.status);
     EXPECT_EQ(locked.out, clean.out);
     EXPECT_EQ(readWholeFile(positionFile()), learned);
+}
+
+// The start-up probe runs the same start-up with the book and the log on.
+TEST_F(BinaryRun, WithBookAndLogOnTheirFilesAreLookedForBesideTheRealProgram) {
+    const std::string probe = dir.file("bin/startup_probe");
+    ASSERT_TRUE(std::filesystem::copy_file(STARTUP_PROBE_BINARY, probe));
+    std::filesystem::create_directory(dir.path() / "links");
+    std::filesystem::create_symlink(probe, dir.file("links/probe"));
+    RunResult result = run(dir.file("links/probe"), {"-b", "-l"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "Warning: could not open book file  book.bin\n"
+              "Warning: could not open book file  styles.bin\n");
+    EXPECT_EQ(readWholeFile(dir.file("bin/TARVIX.LOG")),
+              "\nTarvix version 5.4 game log\n"
+              "   move          time     depth\tnodes\tvalue\tpredicted\n"
+              "creating position.bin\n\n");
+    EXPECT_TRUE(isFreshPositionFile(readWholeFile(positionFile())));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "work"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing but the games in the current directory";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("links/TARVIX.LOG")));
 }
 
 }  // namespace
