@@ -1,25 +1,12 @@
+#include "chess/attack_test.h"
 #include "chess/board.h"
 #include "chess/geometry.h"
 #include "chess/line_blockers.h"
 
 int Board::isAttacked(Square sq, ColorType side) const {
     if (sq == InvalidSquare) return 0;
-    if (PawnAttacks[sq][side].intersects(pawns[side])) return 1;
-    if (KnightAttacks[sq].intersects(knights[side])) return 1;
-    if (KingAttacks[sq].intersects(kings[side])) return 1;
-    const Bitboard& rooks = rookMovers[side];
-    if (RankMask[RowOf[sq]].intersects(rooks) && rankBlockers(sq, allOccupied).intersects(rooks))
-        return 1;
-    if (FileMask[FileOf[sq]].intersects(rooks) && fileBlockers(sq, occupied90).intersects(rooks))
-        return 1;
-    const Bitboard& bishops = bishopMovers[side];
-    if (DiagonalA1H8[sq].intersects(bishops) &&
-        diagonalBlockersA1H8(sq, occupiedA1H8).intersects(bishops))
-        return 1;
-    if (DiagonalA8H1[sq].intersects(bishops) &&
-        diagonalBlockersA8H1(sq, occupiedA8H1).intersects(bishops))
-        return 1;
-    return 0;
+    return squareAttacked(sq, side, pawns[side], knights[side], kings[side], rookMovers[side],
+                          bishopMovers[side], allOccupied, occupied90, occupiedA1H8, occupiedA8H1);
 }
 
 Bitboard Board::attackers(Square sq, ColorType side) const {

@@ -89,6 +89,48 @@ int pieceTargets(const Board& b, Square sq, Square* out) {
     return n;
 }
 
+bool isPieceTarget(const Board& b, Square from, Square to) {
+    const Piece p = b.contents[from];
+    const ColorType c = colorOf(p);
+    const ColorType o = oppositeColor(c);
+    const Piece target = b.contents[to];
+    if (target != 0 && colorOf(target) == c) return false;
+    switch (typeOf(p)) {
+        case Pawn: {
+            const int step = 8 * PawnDirection[c];
+            const Square f = from + step;
+            if (target == 0) {
+                if (to == f) return true;
+                if (to == f + step) return rankFor(from, c) == 2 && isEmptySquare(b, f);
+                const Square e = b.enPassantSquare[o];
+                return e != InvalidSquare && to == e + step &&
+                       ((from + 1 == e && FileOf[from] != 8) ||
+                        (from - 1 == e && FileOf[from] != 1));
+            }
+            if (to == (c == White ? from - 9 : from + 7)) return FileOf[from] != 1;
+            if (to == (c == White ? from - 7 : from + 9)) return FileOf[from] != 8;
+            return false;
+        }
+        case Knight:
+            return KnightAttacks[from].isSet(to);
+        case King:
+            return KingAttacks[from].isSet(to) && !KingAttacks[b.kingSquare[o]].isSet(to);
+        case Bishop:
+        case Rook:
+        case Queen: {
+            const int d = Direction[from][to];
+            if (d == 0) return false;
+            const bool straight = d == 1 || d == -1 || d == 8 || d == -8;
+            if ((typeOf(p) == Bishop && straight) || (typeOf(p) == Rook && !straight)) return false;
+            for (Square s = from + d; s != to; s += d)
+                if (b.contents[s] != 0) return false;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 static inline bool holdsPiece(const Board& b, Square sq, Piece p) {
     return sq >= 0 && sq <= 63 && b.contents[sq] == p;
 }
@@ -165,21 +207,28 @@ static inline Move makeMove(Square from, Square to, int promotion, int moved, in
                 0};
 }
 
-int MoveGenerator::generateAllMoves(Move* out) {
-    Board& b = board_;
-    if (b.checkStatus() == InCheck) return generateEvasions(out);
+bool castlingAllowed(const Board& b, bool kingSide) {
     const ColorType side = b.sideToMove;
     const ColorType opp = oppositeColor(side);
     const Square K = b.kingSquare[side];
     const CastleStatus s = b.castleStatus[side];
+    if (kingSide)
+        return (s == CanCastleBoth || s == CanCastleKSide) && isEmptySquare(b, K + 1) &&
+               isEmptySquare(b, K + 2) && !b.isAttacked(K, opp) && !b.isAttacked(K + 1, opp) &&
+               !b.isAttacked(K + 2, opp);
+    return (s == CanCastleBoth || s == CanCastleQSide) && isEmptySquare(b, K - 1) &&
+           isEmptySquare(b, K - 2) && isEmptySquare(b, K - 3) && !b.isAttacked(K, opp) &&
+           !b.isAttacked(K - 1, opp) && !b.isAttacked(K - 2, opp);
+}
+
+int MoveGenerator::generateAllMoves(Move* out) {
+    Board& b = board_;
+    if (b.checkStatus() == InCheck) return generateEvasions(out);
+    const ColorType side = b.sideToMove;
+    const Square K = b.kingSquare[side];
     int n = 0;
-    if ((s == CanCastleBoth || s == CanCastleKSide) && isEmptySquare(b, K + 1) &&
-        isEmptySquare(b, K + 2) && !b.isAttacked(K, opp) && !b.isAttacked(K + 1, opp) &&
-        !b.isAttacked(K + 2, opp))
-        out[n++] = makeMove(K, K + 2, InvalidPiece, King, Empty, KCastle);
-    if ((s == CanCastleBoth || s == CanCastleQSide) && isEmptySquare(b, K - 1) &&
-        isEmptySquare(b, K - 2) && isEmptySquare(b, K - 3) && !b.isAttacked(K, opp) &&
-        !b.isAttacked(K - 1, opp) && !b.isAttacked(K - 2, opp))
+    if (castlingAllowed(b, true)) out[n++] = makeMove(K, K + 2, InvalidPiece, King, Empty, KCastle);
+    if (castlingAllowed(b, false))
         out[n++] = makeMove(K, K - 2, InvalidPiece, King, Empty, QCastle);
 
     Square targets[MaxTargets];
@@ -209,7 +258,9 @@ int MoveGenerator::generateEvasions(Move* out) {
     const ColorType opp = oppositeColor(own);
     const Square K = b.kingSquare[own];
     const Bitboard checkers = b.attackers(K, opp);
-    const int checkerCount = checkers.count();
+    // Only "none, one, or more" matters below.
+    const uint64_t checkerBits = checkers.value();
+    const int checkerCount = checkerBits == 0 ? 0 : (checkerBits & (checkerBits - 1)) ? 2 : 1;
     Square C = InvalidSquare;
     int n = 0;
 

@@ -14,8 +14,14 @@ constexpr int MaxBetween = 8;
 
 // The pseudo-legal destinations of the piece on sq, in generation order.
 int pieceTargets(const Board& board, Square sq, Square* out);
+// Whether pieceTargets(board, from) lists to, answered without listing.
+bool isPieceTarget(const Board& board, Square from, Square to);
 // The squares of colour's pieces that could move to sq by the movement rules alone.
 int piecesReaching(const Board& board, Square sq, ColorType colour, Square* out);
+// Whether the side to move, not in check, may castle on that side now: the castle status
+// allows it, the squares between king and rook are empty, and neither the king's square nor
+// the squares it crosses and reaches are attacked. The rooks are answered for by the status.
+bool castlingAllowed(const Board& board, bool kingSide);
 // The squares strictly between from and to on a shared line, starting next to from.
 int squaresBetween(Square from, Square to, Square* out);
 

@@ -6,8 +6,9 @@
 // Room for one data file's full name: the platform's longest path, terminator included.
 constexpr size_t FileNameCapacity = PATH_MAX;
 
-// The longest name of a data file placed beside the program ("position.bin").
-constexpr size_t LongestDataFileName = 12;
+// The longest name used beside the program: "position.bin" with the suffix of its temporary name
+// while it is created (".new" and a process number).
+constexpr size_t LongestDataFileName = 12 + 4 + 10;
 
 // Length of the directory part of path: everything up to and including its last '/' or '\\';
 // 0 when it has neither.

@@ -45,11 +45,48 @@ bool writeFully(int fd, const uint8_t* data, size_t count) {
     return true;
 }
 
+// Creates a new file beside name, under name + ".new" + the process number, and returns its
+// descriptor (or -1 with errno set); its name goes into temporary (FileNameCapacity bytes).
+int createTemporaryBeside(const char* name, char* temporary) {
+    int length = std::snprintf(temporary, FileNameCapacity, "%s.new%ld", name,
+                               static_cast<long>(::getpid()));
+    if (length < 0 || static_cast<size_t>(length) >= FileNameCapacity) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by an earlier run with this process number that was killed while filling it.
+        ::unlink(temporary);
+        fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    return fd;
+}
+
+// Gives the complete file at temporary the name name, unless name exists: it is never replaced.
+// Returns 0, or the error (EEXIST when name exists).
+int publish(const char* temporary, const char* name) {
+    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+    // The file system cannot rename without replacing; a hard link never replaces either.
+    if (::link(temporary, name) != 0) {
+        return errno;
+    }
+    ::unlink(temporary);
+    return 0;
+}
+
 }  // namespace
 
-PlatformHandle createPositionFile(const char* name, uint32_t size) {
-    // O_EXCL: a file that appeared meanwhile holds someone's data and is left alone.
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+PlatformHandle createPositionFile(const char* name, uint32_t size, uint8_t firstByte) {
+    // The file is filled under a temporary name and then given its own, so that a program starting
+    // at the same moment finds either no file or a complete one, never a half-written one.
+    char temporary[FileNameCapacity];
+    int fd = createTemporaryBeside(name, temporary);
     if (fd < 0) {
         warnCannotOpen(name, errno);
         return InvalidHandle;
@@ -64,21 +101,31 @@ PlatformHandle createPositionFile(const char* name, uint32_t size) {
     if (ok) {
         ok = writeFully(fd, zeros, size - written);
     }
-    if (!ok) {
-        int error = errno;
+    if (ok && size > 0 && firstByte != 0 && ::pwrite(fd, &firstByte, 1, 0) != 1) {
+        ok = false;
+    }
+    int failure = ok ? 0 : errno;
+    // A failed close can mean that the data never reached the disk. Linux releases the descriptor
+    // even when close reports EINTR, and the data is then written.
+    if (::close(fd) != 0 && errno != EINTR && failure == 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
         // Standard output carries the book source; the report goes to standard error.
-        std::fprintf(stderr, "error = %d\n", error);
+        std::fprintf(stderr, "error = %d\n", failure);
         std::fflush(stderr);
-        ::close(fd);
-        ::unlink(name);
+        ::unlink(temporary);
         return InvalidHandle;
     }
-    if (::close(fd) != 0 && errno != EINTR) {
-        // A failed close can mean the data never reached the disk.
-        std::fprintf(stderr, "error = %d\n", errno);
-        std::fflush(stderr);
-        ::unlink(name);
+    int error = publish(temporary, name);
+    if (error != 0 && error != EEXIST) {
+        ::unlink(temporary);
+        warnCannotOpen(name, error);
         return InvalidHandle;
+    }
+    // EEXIST: another run created the file meanwhile; that one is used and ours is dropped.
+    if (error == EEXIST) {
+        ::unlink(temporary);
     }
     return openFileForMapping(name, false);
 }
@@ -93,7 +140,6 @@ PositionStore::PositionStore() {
     if (!buildDataFileName(programPath, "position.bin", name)) {
         return;  // start-up has said once that the data files are not used
     }
-    bool created = false;
     file = openFileForMapping(name, false);
     if (file == InvalidHandle) {
         int error = errno;
@@ -105,17 +151,13 @@ PositionStore::PositionStore() {
         if (gameLog != nullptr) {
             gameLog->write("creating position.bin\n");
         }
-        file = createPositionFile(name, PositionFileSize);
-        created = true;
+        file = createPositionFile(name, PositionFileSize, BookVersion);
     }
     if (file != InvalidHandle) {
         mapping = createMapping(file, false);
     }
     if (mapping != InvalidHandle) {
         view = mapView(mapping, 0, PositionFileSize, false);
-        if (view != nullptr && created) {
-            view[0] = BookVersion;
-        }
     }
     isOpen = view != nullptr ? 1 : 0;
     if (view != nullptr && view[0] != BookVersion) {

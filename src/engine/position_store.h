@@ -17,7 +17,9 @@ class PositionStore : public MappedFile {
     PositionStore();
 };
 
-// Creates name (which must not exist yet) with size zero bytes and returns it opened for mapping,
-// or InvalidHandle. A failed write of the zero fill prints "error = " and the error number on
-// standard error and removes the incomplete file.
-PlatformHandle createPositionFile(const char* name, uint32_t size);
+// Creates name, which must not exist yet, with size bytes: firstByte (the format version), then
+// zeros. The file appears complete or not at all, and an existing file is never replaced: when
+// another run creates it meanwhile, that one is opened. Returns the file opened for mapping, or
+// InvalidHandle after a "Cannot open" warning. A failed write prints "error = " and the error
+// number on standard error and leaves no file behind.
+PlatformHandle createPositionFile(const char* name, uint32_t size, uint8_t firstByte);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chess/board.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
+#include "chess/movegen.h"
 #include "chess_test_util.h"
 
 TEST(Legality, Cases) {
@@ -70,4 +73,52 @@ TEST(Legality, EnPassantOnlyOnTheNextMove) {
     doMove(b, createMove(b, sq("h2"), sq("h3"), InvalidPiece));
     doMove(b, createMove(b, sq("h7"), sq("h6"), InvalidPiece));
     EXPECT_EQ(isLegal(b, sq("e5"), sq("d6")), 0);
+}
+
+// Positions with castling, en passant, promotions, pins and checks of every kind.
+static const char* const AgreementPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "8/8/8/K2pP2r/8/8/8/4k3 w - d6 0 1",
+    "k7/3pr3/8/4P3/4K3/8/8/8 b - - 0 1",
+    "r6K/1P6/8/8/8/8/8/4k3 w - - 0 1",
+};
+
+// For every position and every position one move on, every pair of squares gets the same
+// answer from isLegal as from the full generation, and isPieceTarget agrees with pieceTargets.
+TEST(Legality, FastPathAgreesWithGeneration) {
+    auto compare = [](Board& b) {
+        for (Square from = 0; from < 64; ++from) {
+            if (b.contents[from] == 0) continue;
+            Square targets[MaxTargets];
+            const int n = pieceTargets(b, from, targets);
+            for (Square to = 0; to < 64; ++to) {
+                if (colorOf(b.contents[from]) == b.sideToMove) {
+                    const bool listed = std::find(targets, targets + n, to) != targets + n;
+                    ASSERT_EQ(isPieceTarget(b, from, to), listed)
+                        << squareName(from) << squareName(to);
+                }
+                Board reference = b;
+                ASSERT_EQ(isLegal(b, from, to), isLegalByGeneration(reference, from, to))
+                    << squareName(from) << squareName(to);
+            }
+        }
+    };
+    for (const char* fen : AgreementPositions) {
+        SCOPED_TRACE(fen);
+        Board root = boardFromFen(fen);
+        compare(root);
+        Move moves[MaxMoves];
+        const int count = MoveGenerator(root).generateAllMoves(moves);
+        for (int i = 0; i < count; ++i) {
+            if (!isLegal(root, moves[i].from, moves[i].to)) continue;
+            Board next = root;
+            doMove(next, moves[i]);
+            SCOPED_TRACE(squareName(moves[i].from) + squareName(moves[i].to));
+            compare(next);
+        }
+    }
 }

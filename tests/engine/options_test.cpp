@@ -19,4 +19,4 @@ TEST(Options, StartAtTheEngineDefaults) {
     }
 }
 
-} // namespace
+}  // namespace

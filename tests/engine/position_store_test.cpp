@@ -155,12 +155,45 @@ TEST(PositionStore, WithoutAProgramPathNothingIsTouched) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// Runs starting together on a fresh directory: one creates the file, the others find it whole.
+TEST(PositionStore, RunsStartingTogetherAllGetTheStore) {
+    constexpr int Runs = 8;
+    for (int round = 0; round < 4; ++round) {
+        ScratchDir dir;
+        ASSERT_TRUE(dir.ok());
+        ProgramPathOverride path(dir.file("gamesift"));
+        std::fflush(nullptr);
+        pid_t children[Runs];
+        for (int i = 0; i < Runs; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                const std::string errors = dir.file("stderr" + std::to_string(i));
+                std::freopen(errors.c_str(), "w", stderr);
+                PositionStore store;
+                ::_exit(store.isOpen == 1 && store.view[0] == 8 ? 0 : 1);
+            }
+        }
+        for (int i = 0; i < Runs; ++i) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(children[i], &status, 0), children[i]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << i;
+            EXPECT_EQ(readWholeFile(dir.file("stderr" + std::to_string(i))), "") << "run " << i;
+        }
+        EXPECT_TRUE(isFreshPositionFile(readWholeFile(dir.file("position.bin"))));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  Runs + 1)
+            << "no temporary file left";
+    }
+}
+
 TEST(CreatePositionFile, WritesExactlyTheSizeAsked) {
     const uint32_t sizes[] = {0, 12, 8191, 8192, 8193, 16384, PositionFileSize};
     for (uint32_t size : sizes) {
         ScratchDir dir;
         ASSERT_TRUE(dir.ok());
-        PlatformHandle file = createPositionFile(dir.file("p.bin").c_str(), size);
+        PlatformHandle file = createPositionFile(dir.file("p.bin").c_str(), size, 0);
         EXPECT_NE(file, InvalidHandle) << size;
         closeHandle(file);
         const std::string content = readWholeFile(dir.file("p.bin"));
@@ -169,14 +202,30 @@ TEST(CreatePositionFile, WritesExactlyTheSizeAsked) {
     }
 }
 
+// When another run has created the file meanwhile, that file is used as it is.
 TEST(CreatePositionFile, NeverReplacesAnExistingFile) {
     ScratchDir dir;
     ASSERT_TRUE(dir.ok());
     writeWholeFile(dir.file("p.bin"), "learned");
     StderrCapture capture;
-    EXPECT_EQ(createPositionFile(dir.file("p.bin").c_str(), 100), InvalidHandle);
-    EXPECT_EQ(capture.text(), "Warning: Cannot open " + dir.file("p.bin") + " File exists\n");
+    PlatformHandle file = createPositionFile(dir.file("p.bin").c_str(), 100, 8);
+    EXPECT_NE(file, InvalidHandle);
+    closeHandle(file);
+    EXPECT_EQ(capture.text(), "");
     EXPECT_EQ(readWholeFile(dir.file("p.bin")), "learned");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file left";
+}
+
+TEST(CreatePositionFile, AnUnwritableDirectoryGivesCannotOpen) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string name = dir.file("missing/p.bin");
+    StderrCapture capture;
+    EXPECT_EQ(createPositionFile(name.c_str(), 100, 8), InvalidHandle);
+    EXPECT_EQ(capture.text(), "Warning: Cannot open " + name + " No such file or directory\n");
 }
 
 // A file-size limit makes a write of the zero fill fail (EFBIG), in a full-sized chunk or in the
@@ -196,7 +245,7 @@ TEST(CreatePositionFile, AFailedWriteIsReportedAndTheFileRemoved) {
             std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit fileSize = {limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
-            PlatformHandle file = createPositionFile(name.c_str(), PositionFileSize);
+            PlatformHandle file = createPositionFile(name.c_str(), PositionFileSize, 8);
             ::_exit(file == InvalidHandle ? 0 : 1);
         }
         int status = 0;
@@ -205,6 +254,10 @@ TEST(CreatePositionFile, AFailedWriteIsReportedAndTheFileRemoved) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << limit;
         EXPECT_EQ(readWholeFile(errors), "error = " + std::to_string(EFBIG) + "\n") << limit;
         EXPECT_FALSE(std::filesystem::exists(name)) << limit;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "only the captured standard error is left";
     }
 }
 

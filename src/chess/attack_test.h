@@ -1,0 +1,29 @@
+#pragma once
+
+#include "chess/bitboard.h"
+#include "chess/geometry.h"
+#include "chess/line_blockers.h"
+
+// Whether sq is attacked by the pieces given as the attacking side's sets, over the given
+// occupancy bitboards. The Board's attack test and the trial move of the legality test share
+// it. The cheapest tests run first, and the line lookups only when a suitable slider stands
+// somewhere on the line.
+inline int squareAttacked(Square sq, ColorType side, const Bitboard& pawns, const Bitboard& knights,
+                          const Bitboard& kings, const Bitboard& rooks, const Bitboard& bishops,
+                          const Bitboard& occupied, const Bitboard& occupied90,
+                          const Bitboard& occupiedA1H8, const Bitboard& occupiedA8H1) {
+    if (PawnAttacks[sq][side].intersects(pawns)) return 1;
+    if (KnightAttacks[sq].intersects(knights)) return 1;
+    if (KingAttacks[sq].intersects(kings)) return 1;
+    if (RankMask[RowOf[sq]].intersects(rooks) && rankBlockers(sq, occupied).intersects(rooks))
+        return 1;
+    if (FileMask[FileOf[sq]].intersects(rooks) && fileBlockers(sq, occupied90).intersects(rooks))
+        return 1;
+    if (DiagonalA1H8[sq].intersects(bishops) &&
+        diagonalBlockersA1H8(sq, occupiedA1H8).intersects(bishops))
+        return 1;
+    if (DiagonalA8H1[sq].intersects(bishops) &&
+        diagonalBlockersA8H1(sq, occupiedA8H1).intersects(bishops))
+        return 1;
+    return 0;
+}
