@@ -98,10 +98,29 @@ bool samePosition(Board a, Board b) {
 
 bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
 
+// Every legal move of every position, written and read back, once at start-up.
+void checkRoundTrips() {
+    for (Board& board : *positions) {
+        Move listed[MaxMoves];
+        int count = MoveGenerator(board).generateAllMoves(listed);
+        for (int i = 0; i < count; ++i) {
+            const Move& m = listed[i];
+            if (!isLegal(board, m.from, m.to)) continue;
+            char san[SanBufferSize];
+            writeSan(board, m, san);
+            Move back = readSan(board, board.sideToMove, san);
+            check(back.from == m.from && back.to == m.to &&
+                      (m.moveType != Promotion || back.promotion == m.promotion),
+                  "a legal move of a built-in position does not read back");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     collectPositions();
+    checkRoundTrips();
     return 0;
 }
 
