@@ -1,10 +1,5 @@
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    (void)argv;
-    if (argc < 2) {
-        std::fputs("Usage: gamesift -s <sample> -p <max ply> pgn_file\n", stderr);
-        return -1;
-    }
-    return 0;
-}
+#include "bookgen/driver.h"
+
+int main(int argc, char** argv) { return runGamesift(argc, argv, stdout, stderr); }

@@ -12,10 +12,16 @@ struct Bitboard {
     uint32_t lo = 0;
     uint32_t hi = 0;
 
+    // On little-endian machines lo already is the low half of the 64-bit view.
     static constexpr Bitboard fromValue(uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little) return std::bit_cast<Bitboard>(v);
         return Bitboard{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
     }
-    constexpr uint64_t value() const { return (static_cast<uint64_t>(hi) << 32) | lo; }
+    constexpr uint64_t value() const {
+        if constexpr (std::endian::native == std::endian::little)
+            return std::bit_cast<uint64_t>(*this);
+        return (static_cast<uint64_t>(hi) << 32) | lo;
+    }
 
     constexpr void clearAll() { *this = Bitboard{}; }
     constexpr void set(Square sq) { *this = fromValue(value() | (uint64_t{1} << sq)); }

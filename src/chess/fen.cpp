@@ -78,14 +78,19 @@ bool loadFen(Board& board, const char* fen, std::string* error) {
     if (!readPlacement(placement, b.contents, error)) return false;
 
     int kings[2] = {0, 0};
+    int pieces[2] = {0, 0};
     for (Square sq = 0; sq < 64; ++sq) {
         const Piece piece = b.contents[sq];
+        if (piece != 0) ++pieces[colorOf(piece)];
         if (typeOf(piece) == King) ++kings[colorOf(piece)];
         if (typeOf(piece) == Pawn && (RowOf[sq] == 1 || RowOf[sq] == 8))
             return refuse(error, "a pawn stands on the first or last rank");
     }
     if (kings[White] != 1 || kings[Black] != 1)
         return refuse(error, "each side needs exactly one king");
+    // The move lists are sized for the pieces one side can have in a game.
+    if (pieces[White] > 16 || pieces[Black] > 16)
+        return refuse(error, "a side has more than 16 pieces");
 
     if (std::strcmp(side, "w") == 0)
         b.sideToMove = White;
@@ -102,7 +107,7 @@ bool loadFen(Board& board, const char* fen, std::string* error) {
         const char* at = order;
         for (const char* c = castling; *c; ++c) {
             const char* pos = std::strchr(at, *c);
-            if (*c == 0 || pos == nullptr)
+            if (pos == nullptr)
                 return refuse(error,
                               "the castling field must be - or letters of KQkq in that order");
             at = pos + 1;

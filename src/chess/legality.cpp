@@ -33,7 +33,7 @@ int isLegalByGeneration(Board& board, Square from, Square to) {
 
 // Whether the mover's king stands attacked once the move is made, as doMove would leave it:
 // the trial touches only the occupancies and the opponent's sets that the attack test reads.
-static bool leavesKingAttacked(const Board& b, const Move& m) {
+int leavesKingAttacked(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;
     const ColorType o = oppositeColor(c);
     Bitboard occupied = b.allOccupied, occupied90 = b.occupied90;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chess/board.h"
+#include "chess/move.h"
 
 // 1 when the side to move may move the piece on from to to. The board is left as it was,
 // apart from its cached check answer. The promotion piece plays no part.
@@ -10,6 +11,11 @@
 // check it asks only the moving piece for its targets instead of listing every move, and it
 // plays the trial move on the few bitboards the attack test reads instead of a Board copy.
 int isLegal(Board& board, Square from, Square to);
+
+// 1 when making the move would leave the mover's own king attacked, as a trial doMove on a copy
+// followed by isAttacked would tell, but without copying the board. The move must be one that
+// createMove built for this position, or one of the four castling moves.
+int leavesKingAttacked(const Board& board, const Move& move);
 
 // The same answer the long way: generate every move, search the list, and try the move on a
 // copy of the board. Kept as the reference that isLegal is checked against.

@@ -8,10 +8,11 @@ PgnInput::PgnInput(int fd) : buffer_(new unsigned char[BufferSize]), fd_(fd) {
     begin_ = pos_ = end_ = buffer_.get();
 }
 
-PgnInput::PgnInput(const void* data, std::size_t size) : exhausted_(true) {
-    begin_ = pos_ = static_cast<const unsigned char*>(data);
-    end_ = begin_ + size;
-    if (size == 0) begin_ = pos_ = end_ = &slot_;  // data may be null
+PgnInput::PgnInput(const void* data, std::size_t size, std::size_t chunk) {
+    const unsigned char* bytes = size == 0 ? &slot_ : static_cast<const unsigned char*>(data);
+    memoryEnd_ = bytes + size;
+    chunk_ = chunk == 0 ? size : chunk;
+    begin_ = pos_ = end_ = windowEnd_ = bytes;  // the first read loads the first chunk
 }
 
 bool PgnInput::refill() {
@@ -23,6 +24,16 @@ bool PgnInput::refill() {
         if (pos_ != end_) return true;
     }
     while (!exhausted_) {
+        if (fd_ < 0) {
+            std::size_t left = static_cast<std::size_t>(memoryEnd_ - windowEnd_);
+            if (left == 0) {
+                exhausted_ = true;
+                break;
+            }
+            begin_ = pos_ = windowEnd_;
+            end_ = windowEnd_ += left < chunk_ ? left : chunk_;
+            return true;
+        }
         ssize_t n = ::read(fd_, buffer_.get(), BufferSize);
         if (n > 0) {
             begin_ = pos_ = buffer_.get();

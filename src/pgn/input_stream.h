@@ -16,8 +16,9 @@ class PgnInput {
 
     // Reads from fd, which stays open and belongs to the caller.
     explicit PgnInput(int fd);
-    // Walks [data, data + size); the bytes must outlive the stream.
-    PgnInput(const void* data, std::size_t size);
+    // Walks [data, data + size); the bytes must outlive the stream. A chunk size other than 0
+    // hands the bytes out that many at a time, the way a file comes in buffer loads (tests).
+    PgnInput(const void* data, std::size_t size, std::size_t chunk = 0);
 
     PgnInput(const PgnInput&) = delete;
     PgnInput& operator=(const PgnInput&) = delete;
@@ -50,6 +51,43 @@ class PgnInput {
 
     bool atEnd() const { return atEnd_; }
 
+    // The buffered characters not yet read, [cursor(), limit()), for readers that scan ahead
+    // and fall back to read() when what they look for is not all buffered. Empty at the end.
+    const unsigned char* cursor() const { return pos_; }
+    const unsigned char* limit() const { return end_; }
+    // Takes the characters before p, which lies in [cursor(), limit()].
+    void advanceTo(const unsigned char* p) { pos_ = p; }
+
+    // The same as: c = read(); while (accept(c)) { take c; c = read(); } return c;
+    // with the characters taken handed to sink(const unsigned char* run, std::size_t length) in
+    // runs straight from the buffer, so long tokens and skips cost no call per character. accept
+    // is called with 0..255 only: the end marker always stops the loop.
+    template <class Accept, class Sink>
+    int readWhile(Accept accept, Sink sink) {
+        for (;;) {
+            const unsigned char* start = pos_;
+            const unsigned char* p = start;
+            const unsigned char* const stop = end_;
+            while (p != stop && accept(*p)) ++p;
+            if (p != start) sink(start, static_cast<std::size_t>(p - start));
+            if (p != stop) {
+                pos_ = p + 1;
+                return *p;
+            }
+            pos_ = p;
+            int c = readSlow();
+            if (c == EndOfInputChar || !accept(c)) return c;
+            const unsigned char taken = static_cast<unsigned char>(c);
+            sink(&taken, 1);
+        }
+    }
+
+    // readWhile for characters that are skipped.
+    template <class Accept>
+    int skipWhile(Accept accept) {
+        return readWhile(accept, [](const unsigned char*, std::size_t) {});
+    }
+
     // True when reading stopped on an error rather than at the end of the data.
     bool failed() const { return error_ != 0; }
     int error() const { return error_; }
@@ -72,6 +110,9 @@ class PgnInput {
     const unsigned char* savedEnd_ = nullptr;
 
     std::unique_ptr<unsigned char[]> buffer_;
+    const unsigned char* windowEnd_ = nullptr;  // memory input: the end of the bytes handed out
+    const unsigned char* memoryEnd_ = nullptr;
+    std::size_t chunk_ = 0;
     int fd_ = -1;
     bool exhausted_ = false;  // the source has nothing more to give
     bool atEnd_ = false;

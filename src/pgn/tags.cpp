@@ -6,38 +6,30 @@
 
 namespace {
 
-char* copyText(const char* text) {
-    std::size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 // Reads until a character that is not white space (or the end marker) and returns it.
 int skipWhiteSpace(PgnInput& input) {
-    int c;
-    do {
-        c = input.read();
-    } while (isWhiteSpace(c));
-    return c;
+    return input.skipWhile([](int c) { return isWhiteSpace(c); });
 }
+
+// A character that may go on a tag name. A "]" does: "[Event]" has the name "Event]".
+constexpr bool isNameChar(int c) { return !isWhiteSpace(c) && c != '[' && c != '"'; }
 
 }  // namespace
 
-PgnTag::PgnTag(const char* tagName, const char* tagValue)
-    : name(copyText(tagName)), value(copyText(tagValue)) {}
-
-PgnTag::~PgnTag() {
-    delete[] name;
-    delete[] value;
+PgnTag::PgnTag(const char* tagName, const char* tagValue) {
+    std::size_t nameSize = std::strlen(tagName) + 1;
+    std::size_t valueSize = std::strlen(tagValue) + 1;
+    name = new char[nameSize + valueSize];
+    value = name + nameSize;
+    std::memcpy(name, tagName, nameSize);
+    std::memcpy(value, tagValue, valueSize);
 }
 
-PgnTagList::~PgnTagList() {
-    for (PgnTag* tag : tags_) delete tag;
-}
+PgnTag::~PgnTag() { delete[] name; }
 
 void PgnTagList::append(const char* name, const char* value) {
-    tags_.push_back(new PgnTag(name, value));
+    if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
+    tags_.emplace_back(name, value);
 }
 
 PgnTagList* readTags(PgnInput& input) {
@@ -56,11 +48,16 @@ PgnTagList* readTags(PgnInput& input) {
 
         c = skipWhiteSpace(input);
         int length = 0;
-        // A "]" does not end a name: "[Event]" has the name "Event]".
-        while (!input.atEnd() && !isWhiteSpace(c) && c != '[' && c != '"' &&
-               length < TagTextLimit) {
+        if (c != EndOfInputChar && isNameChar(c)) {
+            // Stops at the first character that is no name character or finds the name full;
+            // that character is read but not stored.
             name[length++] = static_cast<char>(c);
-            c = input.read();
+            int seen = 1;
+            c = input.readWhile([&seen](int d) { return isNameChar(d) && seen++ < TagTextLimit; },
+                                [&](const unsigned char* run, std::size_t count) {
+                                    std::memcpy(name + length, run, count);
+                                    length += static_cast<int>(count);
+                                });
         }
         name[length] = '\0';
 
@@ -80,18 +77,25 @@ PgnTagList* readTags(PgnInput& input) {
 
         length = 0;
         if (c == '"') {
-            for (;;) {
-                c = input.read();
-                if (c == '"' || c == EndOfInputChar || length == TagTextLimit) break;
-                value[length++] = static_cast<char>(c);
-            }
+            // Ends at a quote, at the end, or at the first character that finds the value full;
+            // that character is consumed but not stored.
+            int seen = 0;
+            c = input.readWhile([&seen](int d) { return d != '"' && seen++ < TagTextLimit; },
+                                [&](const unsigned char* run, std::size_t count) {
+                                    std::memcpy(value + length, run, count);
+                                    length += static_cast<int>(count);
+                                });
         }
         value[length] = '\0';
         tags->append(name, value);
 
-        while (c != ']' && c != EndOfInputChar) c = input.read();
+        if (c != ']' && c != EndOfInputChar) input.skipWhile([](int d) { return d != ']'; });
         if (input.atEnd()) return tags;
     }
+}
+
+void skipToTagSection(PgnInput& input) {
+    input.pushBack(input.skipWhile([](int c) { return c != '['; }));
 }
 
 const char* findTag(const PgnTagList* tags, const char* name) {

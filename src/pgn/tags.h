@@ -8,12 +8,16 @@
 constexpr int TagTextLimit = 255;
 
 // PgnTag: one tag pair of a game, name and value without quotes, each an owned zero-terminated
-// copy.
+// copy (both copies share one allocation).
 struct PgnTag {
     PgnTag(const char* tagName, const char* tagValue);
     ~PgnTag();
+    PgnTag(PgnTag&& other) noexcept : name(other.name), value(other.value) {
+        other.name = other.value = nullptr;
+    }
     PgnTag(const PgnTag&) = delete;
     PgnTag& operator=(const PgnTag&) = delete;
+    PgnTag& operator=(PgnTag&&) = delete;
 
     char* name;
     char* value;
@@ -22,18 +26,16 @@ struct PgnTag {
 // PgnTagList: one game's tags in file order; owns its tags and frees them with itself.
 class PgnTagList {
   public:
-    PgnTagList() = default;
-    ~PgnTagList();
-    PgnTagList(const PgnTagList&) = delete;
-    PgnTagList& operator=(const PgnTagList&) = delete;
-
     void append(const char* name, const char* value);
     int size() const { return static_cast<int>(tags_.size()); }
-    const PgnTag& at(int index) const { return *tags_[static_cast<std::size_t>(index)]; }
+    const PgnTag& at(int index) const { return tags_[static_cast<std::size_t>(index)]; }
 
   private:
-    std::vector<PgnTag*> tags_;
+    std::vector<PgnTag> tags_;
 };
+
+// Skips the input up to the next "[", which is left to be read, or to its end.
+void skipToTagSection(PgnInput& input);
 
 // Reads one tag section into a new list that the caller owns (and deletes). The input is left at
 // the first character after the section that is neither white space nor part of a tag.

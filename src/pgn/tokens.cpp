@@ -1,5 +1,8 @@
 #include "pgn/tokens.h"
 
+#include <array>
+#include <cstring>
+
 #include "pgn/char_class.h"
 
 namespace {
@@ -8,14 +11,26 @@ namespace {
 // terminator is never written.
 struct TokenText {
     char* text;
-    int room;  // characters that may be stored before the terminator
-    int length = 0;
+    std::size_t room;  // characters that may be stored before the terminator
+    std::size_t length = 0;
 
     TokenText(char* buffer, int capacity)
-        : text(capacity > 0 ? buffer : nullptr), room(capacity > 0 ? capacity - 1 : 0) {}
+        : text(capacity > 0 ? buffer : nullptr),
+          room(capacity > 0 ? static_cast<std::size_t>(capacity) - 1 : 0) {}
 
     void store(int c) {
         if (length < room) text[length++] = static_cast<char>(c);
+    }
+
+    void append(const unsigned char* run, std::size_t count) {
+        std::size_t n = room - length < count ? room - length : count;
+        if (n != 0) std::memcpy(text + length, run, n);
+        length += n;
+    }
+
+    // A sink for PgnInput::readWhile.
+    auto sink() {
+        return [this](const unsigned char* run, std::size_t count) { append(run, count); };
     }
 
     PgnToken finish(PgnToken kind) {
@@ -24,33 +39,45 @@ struct TokenText {
     }
 };
 
-constexpr bool isDigitCastlingChar(int c) {
-    return c == '-' || c == '0' || c == 'O' || c == 'o' || c == '+';
+// Membership of the byte values in the character sets of the move text, one table per set.
+using ByteSet = std::array<bool, 256>;
+
+template <class Test>
+constexpr ByteSet makeByteSet(Test test) {
+    ByteSet set{};
+    for (int c = 0; c < 256; ++c) set[static_cast<std::size_t>(c)] = test(c);
+    return set;
 }
 
-constexpr bool isSanChar(int c) {
-    return isLetter(c) || isDigit(c) || c == '-' || c == '=' || c == '+';
+constexpr ByteSet WhiteSpaceSet = makeByteSet([](int c) { return isWhiteSpace(c); });
+constexpr ByteSet SanSet = makeByteSet(
+    [](int c) { return isLetter(c) || isDigit(c) || c == '-' || c == '=' || c == '+'; });
+constexpr ByteSet DigitCastlingSet =
+    makeByteSet([](int c) { return c == '-' || c == '0' || c == 'O' || c == 'o' || c == '+'; });
+constexpr ByteSet MoveNumberSet = makeByteSet([](int c) { return isDigit(c) || c == '.'; });
+
+// readWhile tests for the sets; they see 0..255 only.
+constexpr auto inSet(const ByteSet& set) {
+    return [&set](int c) { return set[static_cast<std::size_t>(c)]; };
+}
+constexpr auto notInSet(const ByteSet& set) {
+    return [&set](int c) { return !set[static_cast<std::size_t>(c)]; };
 }
 
 }  // namespace
 
-PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
-    if (input.atEnd()) return EndOfInput;
-    int c;
-    do {
-        c = input.read();
-    } while (isWhiteSpace(c));
-    if (c == EndOfInputChar) return EndOfInput;
+namespace {
 
-    TokenText text(tokenText, capacity);
+// The token reader one character at a time, for tokens that reach the end of the buffer.
+PgnToken readTokenSlowly(PgnInput& input, TokenText& text) {
+    int c = input.skipWhile(inSet(WhiteSpaceSet));
+    if (c == EndOfInputChar) return EndOfInput;
     text.store(c);
 
     if (c == '{') {
-        while (c != '}') {
-            c = input.read();
-            if (c == EndOfInputChar) break;
-            text.store(c);
-        }
+        // Braces do not nest: the first "}" ends the comment.
+        c = input.readWhile([](int d) { return d != '}'; }, text.sink());
+        if (c != EndOfInputChar) text.store(c);
         return text.finish(Comment);
     }
 
@@ -59,41 +86,97 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
         if (c == '0' && d == '-') {
             int e = input.peek();
             if (e == 'O' || e == 'o' || e == '0') {
-                while (isDigitCastlingChar(d)) {
-                    text.store(d);
-                    d = input.read();
-                }
-                input.pushBack(d);
+                text.store(d);
+                input.pushBack(input.readWhile(inSet(DigitCastlingSet), text.sink()));
                 return text.finish(SanMove);
             }
         }
         if (d == '-' || d == '/') {
             // Only white space ends a result; it is consumed.
-            while (d != EndOfInputChar && !isWhiteSpace(d)) {
-                text.store(d);
-                d = input.read();
-            }
+            text.store(d);
+            input.readWhile(notInSet(WhiteSpaceSet), text.sink());
             return text.finish(GameResult);
         }
-        while (isDigit(d) || d == '.') {
+        if (d != EndOfInputChar && MoveNumberSet[static_cast<std::size_t>(d)]) {
             text.store(d);
-            d = input.read();
+            d = input.readWhile(inSet(MoveNumberSet), text.sink());
         }
         input.pushBack(d);
         return text.finish(MoveNumber);
     }
 
     if (isLetter(c)) {
-        int d = input.read();
-        while (isSanChar(d)) {
-            text.store(d);
-            d = input.read();
-        }
-        input.pushBack(d);
+        input.pushBack(input.readWhile(inSet(SanSet), text.sink()));
         return text.finish(SanMove);
     }
 
     if (c == '#') return text.finish(MateSign);
     if (c == '*') return text.finish(GameResult);
     return text.finish(Unrecognized);
+}
+
+// The first character at or after p that is not in set, or stop.
+inline const unsigned char* scan(const unsigned char* p, const unsigned char* stop,
+                                 const ByteSet& set) {
+    while (p != stop && set[*p]) ++p;
+    return p;
+}
+
+}  // namespace
+
+// The same steps as readTokenSlowly, on the buffered characters: a token that lies wholly in the
+// buffer, with the character that ends it, is found with no call per character.
+PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
+    if (input.atEnd()) return EndOfInput;
+    TokenText text(tokenText, capacity);
+
+    const unsigned char* const stop = input.limit();
+    const unsigned char* p = scan(input.cursor(), stop, WhiteSpaceSet);
+    input.advanceTo(p);
+    if (p == stop) return readTokenSlowly(input, text);
+
+    const unsigned char c = *p;
+    const unsigned char* end;   // one past the token's text
+    const unsigned char* next;  // where reading goes on
+    PgnToken kind;
+    if (isLetter(c)) {
+        end = next = scan(p + 1, stop, SanSet);
+        kind = SanMove;
+    } else if (isDigit(c)) {
+        if (stop - p < 3) return readTokenSlowly(input, text);
+        const unsigned char d = p[1];
+        if (c == '0' && d == '-' && (p[2] == 'O' || p[2] == 'o' || p[2] == '0')) {
+            end = next = scan(p + 1, stop, DigitCastlingSet);
+            kind = SanMove;
+        } else if (d == '-' || d == '/') {
+            end = p + 1;
+            while (end != stop && !WhiteSpaceSet[*end]) ++end;
+            next = end + 1;  // the white space that ends a result is consumed
+            kind = GameResult;
+        } else {
+            end = next = scan(p + 1, stop, MoveNumberSet);
+            kind = MoveNumber;
+        }
+    } else if (c == '{') {
+        end = static_cast<const unsigned char*>(
+            std::memchr(p, '}', static_cast<std::size_t>(stop - p)));
+        if (end == nullptr) return readTokenSlowly(input, text);
+        next = ++end;
+        kind = Comment;
+    } else {
+        end = next = p + 1;
+        kind = c == '#' ? MateSign : c == '*' ? GameResult : Unrecognized;
+    }
+    if (end == stop) return readTokenSlowly(input, text);  // the token may go on past the buffer
+    std::size_t length = static_cast<std::size_t>(end - p);
+    if (length <= 16 && stop - p >= 16 && text.room >= 16) {
+        // Most tokens are short: one fixed-size copy, without a call; the bytes after the text
+        // are overwritten by the terminator or left as scratch inside the caller's buffer.
+        std::memcpy(text.text, p, 16);
+        text.length = length;
+    } else {
+        text.append(p, length);
+    }
+    input.advanceTo(next);
+    return text.finish(kind);
 }

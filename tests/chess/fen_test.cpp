@@ -79,6 +79,7 @@ TEST(Fen, RefusesPositionsTheCoreCannotHold) {
         {"8/8/8/8/8/8/8/4K3 w - - 0 1", "one king"},
         {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", "one king"},
         {"4k2k/8/8/8/8/8/8/4K3 w - - 0 1", "one king"},
+        {"QQQQk3/QQQQ4/QQQQ4/QQQQ4/8/8/8/4K3 w - - 0 1", "16 pieces"},
         {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "pawn"},
         {"4k3/8/8/8/8/8/8/p3K3 w - - 0 1", "pawn"},
         {"4k3/8/8/8/8/8/8/R3K3 w K - 0 1", "rook"},

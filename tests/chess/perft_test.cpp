@@ -79,16 +79,19 @@ TEST_P(Perft, Counts) {
 }
 
 // After every move along every path, the incrementally kept fields equal a rebuild, every
-// generated move is what createMove builds, and the check cache is reset.
+// generated move is what createMove builds, the check cache is reset, and the trial on the
+// attack bitboards sees the king attacked exactly when the full move does.
 static void walk(Board& board, int depth, int& checked) {
     Move moves[MaxMoves];
     const int count = MoveGenerator(board).generateAllMoves(moves);
     for (int i = 0; i < count; ++i) {
         const Move& m = moves[i];
         ASSERT_EQ(m, createMove(board, m.from, m.to, m.promotion));
-        if (!isLegal(board, m.from, m.to)) continue;
         Board next = board;
         doMove(next, m);
+        const int attacked = next.isAttacked(next.kingSquare[board.sideToMove], next.sideToMove);
+        ASSERT_EQ(leavesKingAttacked(board, m), attacked) << squareName(m.from) << squareName(m.to);
+        if (!isLegal(board, m.from, m.to)) continue;
         ASSERT_EQ(next.cachedCheckStatus, CheckNotComputed);
         ASSERT_TRUE(matchesRebuild(next))
             << squareName(m.from) << squareName(m.to) << " type " << int{m.moveType};

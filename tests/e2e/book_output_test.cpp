@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bookgen/driver.h"
 #include "e2e/run_program.h"
 
 static std::string fixture(const char* name) {
@@ -181,6 +182,37 @@ TEST(BookOutputTest, ClosedPipeEndsQuietly) {
         } else {
             EXPECT_EQ(status, 1);
         }
+    }
+    removeTree(dir);
+}
+
+// Everything written to a temporary stream.
+static std::string contents(FILE* stream) {
+    std::string text;
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+TEST(BookOutputTest, EveryRunStartsWithAnEmptyFilterAndAccumulator) {
+    std::string dir = makeTempDirectory();
+    writeFile(dir + "/ten.pgn", tenGames(true));
+    const std::string file = dir + "/ten.pgn";
+    const char* const argv[] = {"gamesift", "-s", "30", file.c_str(), nullptr};
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(runGamesift(4, argv, out, err), 0);
+        std::string printed = contents(out);
+        EXPECT_EQ(printedRounds(printed), (std::vector<int>{4, 7, 10})) << "run " << run;
+        if (run == 0) first = printed;
+        EXPECT_EQ(printed, first);
+        EXPECT_EQ(contents(err), "");
+        std::fclose(out);
+        std::fclose(err);
     }
     removeTree(dir);
 }

@@ -26,11 +26,7 @@ WalkSummary walkGames(const std::string& text) {
     char buffer[TokenBufferSize];
     while (!input.atEnd()) {
         ++summary.games;
-        int c;
-        do {
-            c = input.read();
-        } while (c != '[' && c != EndOfInputChar);
-        input.pushBack(c);
+        skipToTagSection(input);
         std::unique_ptr<PgnTagList> tags(readTags(input));
         summary.tags += tags->size();
         for (;;) {

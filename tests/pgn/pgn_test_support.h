@@ -21,7 +21,10 @@ inline std::vector<TokenSeen> tokensOf(PgnInput& input, int capacity = TokenBuff
     }
 }
 
-inline std::vector<TokenSeen> tokensOf(const std::string& text, int capacity = TokenBufferSize) {
-    PgnInput input(text.data(), text.size());
+// chunk: hand the text to the reader that many bytes at a time (0: all at once), so tokens meet
+// the end of the buffered bytes at every place.
+inline std::vector<TokenSeen> tokensOf(const std::string& text, int capacity = TokenBufferSize,
+                                       std::size_t chunk = 0) {
+    PgnInput input(text.data(), text.size(), chunk);
     return tokensOf(input, capacity);
 }

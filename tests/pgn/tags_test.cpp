@@ -77,12 +77,14 @@ std::vector<TagSeen> tagsOf(const PgnTagList& list) {
 
 TEST(ReadTags, Table) {
     for (const TagCase& c : tagCases) {
-        SCOPED_TRACE(c.name);
-        PgnInput input(c.input.data(), c.input.size());
-        std::unique_ptr<PgnTagList> list(readTags(input));
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(tagsOf(*list), c.expected);
-        EXPECT_EQ(input.peek(), c.next);
+        for (std::size_t chunk : {0, 1, 2, 7}) {  // the input handed out so many bytes at a time
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            PgnInput input(c.input.data(), c.input.size(), chunk);
+            std::unique_ptr<PgnTagList> list(readTags(input));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(tagsOf(*list), c.expected);
+            EXPECT_EQ(input.peek(), c.next);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "pgn/tokens.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,20 +69,52 @@ const TokenCase tokenCases[] = {
 
 }  // namespace
 
+// Chunk sizes at which the input is handed out: every token also meets the end of the buffered
+// bytes somewhere inside it.
+constexpr std::size_t chunkSizes[] = {0, 1, 2, 3, 5};
+
 TEST(ReadToken, Table) {
     for (const TokenCase& c : tokenCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(tokensOf(c.input), c.expected);
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            EXPECT_EQ(tokensOf(c.input, TokenBufferSize, chunk), c.expected);
+        }
+    }
+}
+
+TEST(ReadToken, CorpusReadsTheSameInAnyChunks) {
+    std::ifstream in(std::string(GAMESIFT_CORPUS_DIR) + "/annotated.pgn", std::ios::binary);
+    if (!in) GTEST_SKIP() << "corpus not present";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<TokenSeen> whole = tokensOf(text, 64);
+    EXPECT_GT(whole.size(), 100000u);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{4099}}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_TRUE(tokensOf(text, 64, chunk) == whole);
     }
 }
 
 TEST(ReadToken, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
-    EXPECT_EQ(tokensOf("Nbxd7 e5", 4), (std::vector<TokenSeen>{{SanMove, "Nbx"}, {SanMove, "e5"}}));
-    EXPECT_EQ(tokensOf("{abcdef} 1-0 x", 3),
-              (std::vector<TokenSeen>{{Comment, "{a"}, {GameResult, "1-"}, {SanMove, "x"}}));
-    EXPECT_EQ(tokensOf("0-0-0 e4", 2), (std::vector<TokenSeen>{{SanMove, "0"}, {SanMove, "e"}}));
-    // A buffer of one byte holds only the terminator.
-    EXPECT_EQ(tokensOf("12. e4", 1), (std::vector<TokenSeen>{{MoveNumber, ""}, {SanMove, ""}}));
+    const std::string longWord = "N" + std::string(3000, 'b') + " e5";
+    const struct {
+        std::string input;
+        int capacity;
+        std::vector<TokenSeen> expected;
+    } cases[] = {
+        {"Nbxd7 e5", 4, {{SanMove, "Nbx"}, {SanMove, "e5"}}},
+        {"{abcdef} 1-0 x", 3, {{Comment, "{a"}, {GameResult, "1-"}, {SanMove, "x"}}},
+        {"0-0-0 e4", 2, {{SanMove, "0"}, {SanMove, "e"}}},
+        {"12. e4", 1, {{MoveNumber, ""}, {SanMove, ""}}},  // room for the terminator only
+        {longWord,
+         TokenBufferSize,
+         {{SanMove, longWord.substr(0, TokenBufferSize - 1)}, {SanMove, "e5"}}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE(c.input.substr(0, 20) + ", chunk " + std::to_string(chunk));
+            EXPECT_EQ(tokensOf(c.input, c.capacity, chunk), c.expected);
+        }
+    }
 }
 
 TEST(ReadToken, ResultConsumesTheWhiteSpaceThatEndsIt) {

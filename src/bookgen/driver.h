@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+
+#include "pgn/input_stream.h"
+
+// Settings: the values the command line sets, fixed for the whole run.
+struct Settings {
+    int maxPly = 40;        // -p: most half-moves printed per game
+    int samplePercent = 0;  // -s: share of eligible games printed; 0 prints all
+};
+
+// The value of a -p or -s word: leading white space, one sign, decimal digits up to the first
+// other character; 0 when there are no digits; clamped to the 32-bit range.
+int parseSwitchValue(const char* word);
+
+// Walks every game of the input. Returns the exit status: 0, or 1 when reading failed.
+int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err);
+
+// One run of the program for a command line (argv[0] is the program). All state of the run lives
+// inside the call, so it can run many times in one process. Returns the exit status.
+int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err);

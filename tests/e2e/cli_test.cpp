@@ -1,0 +1,118 @@
+// The command line and the messages of the built program, both streams and the exit status.
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/run_program.h"
+
+namespace {
+
+const std::string Usage = "Usage: gamesift -s <sample> -p <max ply> pgn_file\n";
+
+// A temporary directory with a few input files, removed afterwards.
+class GamesiftCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = makeTempDirectory();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { removeTree(dir_); }
+
+    ProgramRun run(const std::vector<std::string>& arguments) {
+        return runProgram(GAMESIFT_BINARY, arguments, dir_);
+    }
+
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(GamesiftCli, NoArgumentsPrintsTheUsageLine) {
+    ProgramRun r = run({});
+    EXPECT_EQ(r.err, Usage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(GamesiftCli, UnknownSwitchConsumesOnlyItsOwnWord) {
+    ProgramRun r = run({"-x", "5", "file"});
+    EXPECT_EQ(r.err, "Unrecognized switch : x\nfile not found: 5\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(GamesiftCli, BareDashHasNoLetter) {
+    ProgramRun r = run({"-", "missing.pgn"});
+    EXPECT_EQ(r.err, "Unrecognized switch : \nfile not found: missing.pgn\n");
+    EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(GamesiftCli, FilesThatCannotBeRead) {
+    writeFile(dir_ + "/games.pgn", "");
+    const std::string cases[] = {
+        "missing.pgn",          // does not exist
+        dir_,                   // a directory opens but is no file
+        dir_ + "/games.pgn/x",  // a path through a file
+    };
+    for (const std::string& name : cases) {
+        SCOPED_TRACE(name);
+        ProgramRun r = run({name});
+        EXPECT_EQ(r.err, "file not found: " + name + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 255);
+    }
+}
+
+TEST_F(GamesiftCli, NoFileNamePrintsTheUsageLine) {
+    const std::vector<std::string> cases[] = {
+        {"-p"},
+        {"-s", "10", "-p"},
+        {"-p", "10"},
+        {"-p", "10", "-s", "3"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments.size());
+        ProgramRun r = run(arguments);
+        EXPECT_EQ(r.err, Usage);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 255);
+    }
+}
+
+TEST_F(GamesiftCli, UnknownSwitchesAloneEndWithTheUsageLine) {
+    ProgramRun r = run({"-q"});
+    EXPECT_EQ(r.err, "Unrecognized switch : q\n" + Usage);
+    EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(GamesiftCli, SwitchValuesAreConsumedWhateverTheyLookLike) {
+    writeFile(dir_ + "/games.pgn", "");
+    ProgramRun r = run({"-p", "-x", "-s", "abc", "-ply", "7", "games.pgn", "ignored"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(GamesiftCli, UnrecognizedTextIsReportedPerCharacter) {
+    writeFile(dir_ + "/games.pgn", std::string("[Event \"A\"]\n1. e4 ! e5 \0 ;\n1-0", 30));
+    ProgramRun r = run({"games.pgn"});
+    EXPECT_EQ(r.err, "Unrecognized text: !\nUnrecognized text: \nUnrecognized text: ;\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(GamesiftCli, ReadErrorEndsWithStatusOne) {
+    // Reading a process's memory from address 0 fails with EIO.
+    if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc here";
+    ProgramRun r = run({"/proc/self/mem"});
+    EXPECT_EQ(r.err, "read error: Input/output error\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(GamesiftCli, SampleGamesAreReadToTheEnd) {
+    ProgramRun r = run({std::string(GAMESIFT_SOURCE_DIR) + "/data/sample.pgn"});
+    EXPECT_EQ(r.status, 0);
+    // The annotation glyph and the variation of the third game are reported.
+    EXPECT_EQ(r.err.rfind("Unrecognized text: $\nUnrecognized text: (\n", 0), 0u) << r.err;
+}
