@@ -55,25 +55,33 @@ int scratchFile() {
     return fd;
 }
 
-// Runs gamesift with arguments; standard input is empty unless inputFd is given. ignorePipe starts
-// the program with SIGPIPE ignored (the disposition survives exec).
-Outcome runGamesift(const std::vector<std::string>& arguments, const OutputTarget& target = {},
-                    bool ignorePipe = false, int inputFd = -1) {
-    int outFile = target.kind == OutputTarget::Capture ? scratchFile() : -1;
-    int errFile = scratchFile();
+// A started run of gamesift and the files that catch what it writes.
+struct Child {
+    pid_t pid = -1;
+    int outFile = -1;
+    int errFile = -1;
+};
+
+// Starts gamesift with arguments; standard input is empty unless inputFd is given. ignorePipe
+// starts the program with SIGPIPE ignored (the disposition survives exec).
+Child startGamesift(const std::vector<std::string>& arguments, const OutputTarget& target,
+                    bool ignorePipe, int inputFd) {
+    Child child;
+    child.outFile = target.kind == OutputTarget::Capture ? scratchFile() : -1;
+    child.errFile = scratchFile();
     std::vector<std::string> words = {GAMESIFT_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    pid_t child = ::fork();
-    if (child == 0) {
+    child.pid = ::fork();
+    if (child.pid == 0) {
         int in = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY);
         ::dup2(in, 0);
         switch (target.kind) {
             case OutputTarget::Capture:
-                ::dup2(outFile, 1);
+                ::dup2(child.outFile, 1);
                 break;
             case OutputTarget::Path:
                 ::dup2(::open(target.path.c_str(), O_WRONLY), 1);
@@ -85,28 +93,37 @@ Outcome runGamesift(const std::vector<std::string>& arguments, const OutputTarge
                 ::dup2(target.fd, 1);
                 break;
         }
-        ::dup2(errFile, 2);
+        ::dup2(child.errFile, 2);
         // Nothing but the standard streams reaches the program.
         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
         std::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+// Waits for the run to end and collects what it wrote.
+Outcome finish(const Child& child) {
     Outcome outcome;
     int wstatus = 0;
-    while (::waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child.pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus)) outcome.signal = WTERMSIG(wstatus);
-    if (outFile >= 0) {
-        ::lseek(outFile, 0, SEEK_SET);
-        outcome.out = readAll(outFile);
-        ::close(outFile);
+    if (child.outFile >= 0) {
+        ::lseek(child.outFile, 0, SEEK_SET);
+        outcome.out = readAll(child.outFile);
+        ::close(child.outFile);
     }
-    ::lseek(errFile, 0, SEEK_SET);
-    outcome.err = readAll(errFile);
-    ::close(errFile);
+    ::lseek(child.errFile, 0, SEEK_SET);
+    outcome.err = readAll(child.errFile);
+    ::close(child.errFile);
     return outcome;
+}
+
+Outcome runGamesift(const std::vector<std::string>& arguments, const OutputTarget& target = {}) {
+    return finish(startGamesift(arguments, target, false, -1));
 }
 
 // A directory under /tmp for one test's files, removed with them at the end.
@@ -185,8 +202,9 @@ TEST(FailureHandling, UnwritableOutputIsAWriteError) {
     }
 }
 
-// The reader of the output goes away while the input has not ended (it never will: the test keeps
-// the input pipe open). The program must notice at its next line and end without a word.
+// The reader of the output goes away after the first line, like head -1. The program must end at
+// its next line without a word: it then stops reading, so most of the input can never be written
+// to it.
 TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::string games = manyGames();
@@ -196,35 +214,32 @@ TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
         int input[2], output[2];
         ASSERT_EQ(::pipe(input), 0);
         ASSERT_EQ(::pipe(output), 0);
+        Child child = startGamesift({"/dev/stdin"}, {OutputTarget::Descriptor, "", output[1]},
+                                    ignorePipe, input[0]);
+        ::close(input[0]);
+        ::close(output[1]);
+        std::size_t written = 0;
         std::thread feeder([&] {
             // Ends when everything is written or the program has gone (EPIPE).
-            std::size_t done = 0;
-            while (done < games.size()) {
-                ssize_t n = ::write(input[1], games.data() + done, games.size() - done);
+            while (written < games.size()) {
+                ssize_t n = ::write(input[1], games.data() + written, games.size() - written);
                 if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
+                written += static_cast<std::size_t>(n);
             }
+            ::close(input[1]);
         });
         std::string firstLine;
-        std::thread head([&] {
-            // Like head -1: one line, then the pipe is closed.
-            char c = 0;
-            while (c != '\n' && ::read(output[0], &c, 1) == 1) firstLine += c;
-            ::close(output[0]);
-        });
-        Outcome run = runGamesift({"/dev/stdin"}, {OutputTarget::Descriptor, "", output[1]},
-                                  ignorePipe, input[0]);
-        ::close(output[1]);
-        ::close(input[0]);
-        head.join();
+        char c = 0;
+        while (c != '\n' && ::read(output[0], &c, 1) == 1) firstLine += c;
+        ::close(output[0]);
+        Outcome run = finish(child);
         feeder.join();
-        ::close(input[1]);
+
         EXPECT_EQ(firstLine, "-\n");
         EXPECT_EQ(run.err, "");
+        EXPECT_LT(written, games.size() / 2) << "the program read on after its reader had gone";
         if (ignorePipe) {
             EXPECT_EQ(run.signal, 0);
-        } else {
-            EXPECT_TRUE(run.signal == SIGPIPE || run.status >= 0);
         }
     }
 }
