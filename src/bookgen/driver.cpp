@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bookgen/game_replay.h"
+#include "engine/eco/eco_table.h"
 #include "pgn/char_class.h"
 #include "pgn/tags.h"
 #include "pgn/tokens.h"
@@ -22,24 +24,31 @@ struct RunState {
     const Settings& settings;
     FILE* out;
     FILE* err;
+    ReplayRun replay;
 };
 
 // GameState: what the driver keeps for the game being read.
 struct GameState {
     std::unique_ptr<PgnTagList> tags;
     char resultText[TokenBufferSize] = "";
+    ReplayGame replay;
 };
 
-void startGame(RunState&, GameState& game) {
+void startGame(RunState& run, GameState& game) {
+    startReplay(run.replay, game.replay);
     game.resultText[0] = '\0';
     game.tags.reset();  // the previous game's tags go before the next section is read
 }
 
 // Called for each move token. Returns false when the move ends the game (it cannot be played).
-bool playMove(RunState&, GameState&, const char* /*sanText*/) { return true; }
+bool playMove(RunState& run, GameState& game, const char* sanText) {
+    return replayMove(run.replay, game.replay, sanText);
+}
 
 // Called once per game, after its last token.
-void finishGame(RunState&, GameState&) {}
+void finishGame(RunState& run, GameState& game) {
+    finishReplay(run.replay, game.replay, game.tags.get(), game.resultText);
+}
 
 void readMoveText(RunState& run, GameState& game, PgnInput& input) {
     char token[TokenBufferSize];
@@ -49,7 +58,7 @@ void readMoveText(RunState& run, GameState& game, PgnInput& input) {
                 if (!playMove(run, game, token)) return;
                 break;
             case GameResult:
-                std::memcpy(game.resultText, token, sizeof token);
+                std::memcpy(game.resultText, token, std::strlen(token) + 1);
                 return;
             case Unrecognized:
                 std::fprintf(run.err, "Unrecognized text: %s\n", token);
@@ -111,14 +120,20 @@ int parseSwitchValue(const char* word) {
 }
 
 int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
-    RunState run{settings, out, err};
+    RunState run{settings, out, err, ReplayRun(settings.maxPly, settings.samplePercent, out, err)};
     GameState game;
-    while (!input.atEnd()) {
+    while (!input.atEnd() && !outputFailed(run.replay)) {
         startGame(run, game);
         skipToTagSection(input);
         game.tags.reset(readTags(input));
         readMoveText(run, game, input);
         finishGame(run, game);
+    }
+    if (outputFailed(run.replay)) {
+        // A reader that went away (a closed pipe) wants no more output and no complaint.
+        if (run.replay.writeError != EPIPE)
+            writeLine(err, "write error: ", std::strerror(run.replay.writeError));
+        return 1;
     }
     if (input.failed()) {
         writeLine(err, "read error: ", std::strerror(input.error()));
@@ -128,6 +143,10 @@ int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
 }
 
 int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
+    // The opening classification is loaded once start-up is done, before the command line is
+    // read, and kept to the end of the run (its destruction empties ecoEntryPool).
+    const EcoTable ecoTable;
+
     // A run without argv[0] is a run without arguments.
     if (argv == nullptr || argc < 2) return usage(err);
 

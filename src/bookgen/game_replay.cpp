@@ -51,7 +51,8 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
     return false;
 }
 
-void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags, const char* resultText) {
+void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags,
+                  const char* resultText) {
     if (run.filter.keepGame(game.signature, game.moves->moveCount()) && !outputFailed(run)) {
         errno = 0;
         noteWriteResult(run, writeGame(run.out, tags, resultText, *game.moves, run.maxPly));

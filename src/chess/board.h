@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "chess/bitboard.h"
 #include "chess/hash_code.h"
 #include "chess/types.h"
@@ -42,8 +44,13 @@ struct Board {
 
     // The initial position. The geometry tables must have been built.
     Board();
-    Board(const Board&) = default;
-    Board& operator=(const Board&) = default;
+    // Copies every field: the source keeps its invariants, so this equals a copy of contents,
+    // side, castling and en passant state followed by rebuild.
+    Board(const Board& other) { copyFrom(other); }
+    Board& operator=(const Board& other) {
+        copyFrom(other);
+        return *this;
+    }
 
     void reset();
     // Recomputes king squares, bitboards and hash code from contents, sideToMove,
@@ -57,4 +64,31 @@ struct Board {
     Bitboard attackers(Square sq, ColorType side) const;
     // Whether the side to move is in check; computed once per position.
     CheckStatus checkStatus();
+
+  private:
+    // Field by field rather than as one block: compilers copy the pieces with vector moves,
+    // which is about twice as fast as the string instruction they pick for the whole record.
+    void copyFrom(const Board& o) {
+        std::memcpy(contents, o.contents, sizeof contents);
+        sideToMove = o.sideToMove;
+        for (int c = 0; c < 2; ++c) {
+            kingSquare[c] = o.kingSquare[c];
+            enPassantSquare[c] = o.enPassantSquare[c];
+            castleStatus[c] = o.castleStatus[c];
+        }
+        hashCode = o.hashCode;
+        cachedCheckStatus = o.cachedCheckStatus;
+        for (int c = 0; c < 2; ++c) {
+            pawns[c] = o.pawns[c];
+            knights[c] = o.knights[c];
+            rookMovers[c] = o.rookMovers[c];
+            bishopMovers[c] = o.bishopMovers[c];
+            kings[c] = o.kings[c];
+            occupied[c] = o.occupied[c];
+        }
+        allOccupied = o.allOccupied;
+        occupied90 = o.occupied90;
+        occupiedA1H8 = o.occupiedA1H8;
+        occupiedA8H1 = o.occupiedA8H1;
+    }
 };

@@ -1,6 +1,7 @@
 #include "chess/movegen.h"
 
 #include "chess/geometry.h"
+#include "chess/line_blockers.h"
 #include "chess/pins.h"
 #include "chess/square_lists.h"
 
@@ -131,6 +132,12 @@ bool isPieceTarget(const Board& b, Square from, Square to) {
     }
 }
 
+// The place of each direction (index direction + 9) in the ray order of piecesReaching:
+// diagonal ray j (-7, -9, +9, +7) at 2j, straight ray j (-8, +8, +1, -1) at 2j + 1.
+static constexpr int RayOrder[19] = {
+    // -9  -8  -7  -6  -5  -4  -3  -2  -1   0  +1  +2  +3  +4  +5  +6  +7  +8  +9
+    2, 1, 0, -1, -1, -1, -1, -1, 7, -1, 5, -1, -1, -1, -1, -1, 6, 3, 4};
+
 static inline bool holdsPiece(const Board& b, Square sq, Piece p) {
     return sq >= 0 && sq <= 63 && b.contents[sq] == p;
 }
@@ -155,34 +162,33 @@ int piecesReaching(const Board& b, Square sq, ColorType colour, Square* out) {
         }
     }
 
-    const Piece knight = makePiece(Knight, colour);
-    const SquareSlot& knightSlot = KnightTargets[sq];
-    for (int i = 0; i < 8 && knightSlot[i] != EndOfList; ++i)
-        if (b.contents[knightSlot[i]] == knight) out[n++] = knightSlot[i];
+    // Knights and the king: the slot is walked, for its order, only when one is there.
+    if (KnightAttacks[sq].intersects(b.knights[colour])) {
+        const Piece knight = makePiece(Knight, colour);
+        const SquareSlot& slot = KnightTargets[sq];
+        for (int i = 0; i < 8 && slot[i] != EndOfList; ++i)
+            if (b.contents[slot[i]] == knight) out[n++] = slot[i];
+    }
+    if (KingAttacks[sq].intersects(b.kings[colour])) out[n++] = b.kingSquare[colour];
 
-    const Piece king = makePiece(King, colour);
-    const SquareSlot& kingSlot = KingTargets[sq];
-    for (int i = 0; i < 8 && kingSlot[i] != EndOfList; ++i)
-        if (b.contents[kingSlot[i]] == king) out[n++] = kingSlot[i];
-
-    const Piece bishop = makePiece(Bishop, colour);
-    const Piece rook = makePiece(Rook, colour);
-    const Piece queen = makePiece(Queen, colour);
-    for (int j = 0; j < 4; ++j) {
-        const SquareSlot& diagonal = DiagonalRays[sq][j];
-        for (int i = 0; i < 8 && diagonal[i] != EndOfList; ++i) {
-            const Piece p = b.contents[diagonal[i]];
-            if (p == 0) continue;
-            if (p == bishop || p == queen) out[n++] = diagonal[i];
-            break;
-        }
-        const SquareSlot& straight = StraightRays[sq][j];
-        for (int i = 0; i < 8 && straight[i] != EndOfList; ++i) {
-            const Piece p = b.contents[straight[i]];
-            if (p == 0) continue;
-            if (p == rook || p == queen) out[n++] = straight[i];
-            break;
-        }
+    // Sliders: the nearest occupied square in each direction, kept when it is a slider of the
+    // colour that moves along that line, listed in ray order (diagonal j, then straight j).
+    const Bitboard& rooks = b.rookMovers[colour];
+    const Bitboard& bishops = b.bishopMovers[colour];
+    Bitboard sliders;
+    if ((RankMask[RowOf[sq]] | FileMask[FileOf[sq]]).intersects(rooks))
+        sliders = (rankBlockers(sq, b.allOccupied) | fileBlockers(sq, b.occupied90)) & rooks;
+    if ((DiagonalA1H8[sq] | DiagonalA8H1[sq]).intersects(bishops))
+        sliders |=
+            (diagonalBlockersA1H8(sq, b.occupiedA1H8) | diagonalBlockersA8H1(sq, b.occupiedA8H1)) &
+            bishops;
+    if (!sliders.isEmpty()) {
+        Square byRay[8];
+        for (Square& s : byRay) s = InvalidSquare;
+        for (Square s = sliders.popFirst(); s != InvalidSquare; s = sliders.popFirst())
+            byRay[RayOrder[Direction[sq][s] + 9]] = s;
+        for (Square s : byRay)
+            if (s != InvalidSquare) out[n++] = s;
     }
     return n;
 }

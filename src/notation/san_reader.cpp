@@ -1,5 +1,6 @@
 #include "notation/san_reader.h"
 
+#include "chess/geometry.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
 
@@ -83,6 +84,17 @@ static Move readCastlingToken(const Board& board, const char* text, ColorType si
 // handed on, since making it would put no real piece on the board.
 static bool promotesToNothing(const Move& move) {
     return move.moveType == Promotion && !isPromotionPiece(move.promotion);
+}
+
+// Whether moving the piece on from (not the king) surely leaves its king unattacked, so that the
+// trial move can be spared: the king is not in check now, and from shares no line with the king,
+// so emptying it opens no line. Only own pieces move and enemy pieces can only disappear, so no
+// other attack can appear. inCheck caches the king's state for one call (-1: not yet known).
+static bool cannotExposeKing(const Board& board, ColorType side, Square from, int& inCheck) {
+    const Square king = board.kingSquare[side];
+    if (from == king || Direction[king][from] != 0) return false;
+    if (inCheck < 0) inCheck = board.isAttacked(king, oppositeColor(side)) ? 1 : 0;
+    return inCheck == 0;
 }
 
 static bool containsOriginSeparator(const char* p) {
@@ -177,6 +189,7 @@ Move readSan(Board& board, ColorType side, const char* text) {
             origin = (step - FileOf[step]) + fileHint;
         } else {
             const ColorType other = oppositeColor(side);
+            int inCheck = -1;
             const int reaching = piecesReaching(board, destination, side, reachingSquares);
             int found = 0;
             for (int i = 0; i < reaching; ++i) {
@@ -187,6 +200,11 @@ Move readSan(Board& board, ColorType side, const char* text) {
                 if (rankHint != 0 && 9 - RowOf[square] != rankHint) continue;
                 const Move move = createMove(board, square, destination, promotion);
                 if (promotesToNothing(move)) return NullMove;
+                if (cannotExposeKing(board, side, square, inCheck)) {
+                    ++found;
+                    origin = square;
+                    continue;
+                }
                 Board trial = board;
                 doMove(trial, move);
                 if (!trial.isAttacked(trial.kingSquare[side], other)) {

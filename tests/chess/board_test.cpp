@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "chess/board.h"
@@ -88,11 +89,12 @@ TEST(Board, CopyEqualsRebuildAndIsIndependent) {
         boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     source.checkStatus();
     Board copy = source;
+    EXPECT_EQ(std::memcmp(&copy, &source, sizeof(Board)), 0);  // every field, none forgotten
     EXPECT_TRUE(matchesRebuild(copy));
     EXPECT_EQ(copy.cachedCheckStatus, NotInCheck);
     Board assigned;
     assigned = source;
-    EXPECT_EQ(assigned.hashCode, source.hashCode);
+    EXPECT_EQ(std::memcmp(&assigned, &source, sizeof(Board)), 0);
 
     const HashCode before = source.hashCode;
     doMove(copy, createMove(copy, sq("e5"), sq("f7"), InvalidPiece));

@@ -8,6 +8,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/square_lists.h"
 #include "chess_test_util.h"
 
 static std::string moveText(const Move& m) {
@@ -248,4 +249,75 @@ TEST(MoveGeneration, TwoHundredEighteenMoves) {
     int legal = 0;
     for (int i = 0; i < n; ++i) legal += isLegal(b, moves[i].from, moves[i].to);
     EXPECT_EQ(legal, 218);
+}
+
+// piecesReaching the plain way: walk the target slots and the rays square by square.
+static int walkedPiecesReaching(const Board& b, Square s, ColorType colour, Square* out) {
+    int n = 0;
+    const Piece pawn = makePiece(Pawn, colour);
+    auto holds = [&](Square t, Piece p) { return t >= 0 && t <= 63 && b.contents[t] == p; };
+    if (b.contents[s] == 0) {
+        const Square behind = colour == White ? s + 8 : s - 8;
+        if (holds(behind, pawn)) out[n++] = behind;
+        const Square twoBehind = colour == White ? s + 16 : s - 16;
+        if (rankFor(s, colour) == 4 && b.contents[behind] == 0 && holds(twoBehind, pawn))
+            out[n++] = twoBehind;
+    } else if (rankFor(s, colour) != 1) {
+        const int first = colour == White ? 9 : -9, second = colour == White ? 7 : -7;
+        const bool firstOk = colour == White ? FileOf[s] != 8 : FileOf[s] != 1;
+        const bool secondOk = colour == White ? FileOf[s] != 1 : FileOf[s] != 8;
+        if (firstOk && holds(s + first, pawn)) out[n++] = s + first;
+        if (secondOk && holds(s + second, pawn)) out[n++] = s + second;
+    }
+    for (int i = 0; i < 8 && KnightTargets[s][i] != EndOfList; ++i)
+        if (b.contents[KnightTargets[s][i]] == makePiece(Knight, colour))
+            out[n++] = KnightTargets[s][i];
+    for (int i = 0; i < 8 && KingTargets[s][i] != EndOfList; ++i)
+        if (b.contents[KingTargets[s][i]] == makePiece(King, colour)) out[n++] = KingTargets[s][i];
+    for (int j = 0; j < 4; ++j) {
+        for (const auto& [ray, mover] :
+             {std::pair{&DiagonalRays[s][j], Bishop}, std::pair{&StraightRays[s][j], Rook}}) {
+            for (int i = 0; i < 8 && (*ray)[i] != EndOfList; ++i) {
+                const Piece p = b.contents[(*ray)[i]];
+                if (p == 0) continue;
+                if (p == makePiece(mover, colour) || p == makePiece(Queen, colour))
+                    out[n++] = (*ray)[i];
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+static void comparePiecesReaching(Board& b, int depth) {
+    for (Square s = 0; s < 64; ++s)
+        for (ColorType colour : {Black, White}) {
+            Square fast[MaxReaching], walked[MaxReaching];
+            const int n = piecesReaching(b, s, colour, fast);
+            const int m = walkedPiecesReaching(b, s, colour, walked);
+            ASSERT_EQ(squareNames(fast, n), squareNames(walked, m)) << squareName(s) << colour;
+        }
+    if (depth == 0) return;
+    Move moves[MaxMoves];
+    const int count = MoveGenerator(b).generateAllMoves(moves);
+    for (int i = 0; i < count; ++i) {
+        if (!isLegal(b, moves[i].from, moves[i].to)) continue;
+        Board next = b;
+        doMove(next, moves[i]);
+        comparePiecesReaching(next, depth - 1);
+    }
+}
+
+TEST(MoveGeneration, PiecesReachingAgreesWithRayWalk) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        Board b = boardFromFen(fen);
+        comparePiecesReaching(b, 2);
+    }
 }

@@ -78,6 +78,50 @@ TEST_P(Perft, Counts) {
     EXPECT_TRUE(matchesRebuild(b));
 }
 
+// Positions that catch particular faults, with published counts at one depth each. They run
+// deep, so only optimised builds run them; the positions above cover the same ground shallower.
+struct DeepPerftCase {
+    const char* name;
+    const char* fen;
+    int depth;
+    uint64_t count;
+};
+
+static const DeepPerftCase DeepPerftCases[] = {
+    {"IllegalEnPassantAlongRank", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 6, 1134888},
+    {"EnPassantGivesCheck", "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1", 6, 1015133},
+    {"EnPassantDiscoversCheck", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 6, 1440467},
+    {"ShortCastlingGivesCheck", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 6, 661072},
+    {"LongCastlingGivesCheck", "3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", 6, 803711},
+    {"CastlingRights", "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", 4, 1274206},
+    {"CastlingPrevented", "r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", 4, 1720476},
+    {"PromoteOutOfCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 6, 3821001},
+    {"DiscoveredCheck", "8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1", 5, 1004658},
+    {"PromoteToGiveCheck", "4k3/1P6/8/8/8/8/K7/8 w - - 0 1", 6, 217342},
+    {"UnderPromoteToGiveCheck", "8/P1k5/K7/8/8/8/8/8 w - - 0 1", 6, 92683},
+    {"SelfStalemate", "K1k5/8/P7/8/8/8/8/8 w - - 0 1", 6, 2217},
+    {"StalemateAndMate", "8/k1P5/8/1K6/8/8/8/8 w - - 0 1", 7, 567584},
+    {"DoubleCheck", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4, 23527},
+    {"MiddleGame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4,
+     3894594},
+};
+
+class DeepPerft : public ::testing::TestWithParam<DeepPerftCase> {};
+
+TEST_P(DeepPerft, Count) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "deep counts run in optimised builds";
+#endif
+    const DeepPerftCase& c = GetParam();
+    Board b = boardFromFen(c.fen);
+    EXPECT_EQ(perft(b, c.depth), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, DeepPerft, ::testing::ValuesIn(DeepPerftCases),
+                         [](const ::testing::TestParamInfo<DeepPerftCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 // After every move along every path, the incrementally kept fields equal a rebuild, every
 // generated move is what createMove builds, the check cache is reset, and the trial on the
 // attack bitboards sees the king attacked exactly when the full move does.

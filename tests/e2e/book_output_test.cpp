@@ -91,8 +91,8 @@ static std::string tenGames(bool repeatFirst) {
                                             "g4", "Rac1", "Rad1", "Qc2", "Ne5"};
     std::string text;
     for (int i = 0; i < 10; ++i) {
-        std::string game = "[Event \"Ten\"]\n[Round \"" + std::to_string(i + 1) +
-                           "\"]\n\n" + Opening + LastMoves[i] + " *\n\n";
+        std::string game = "[Event \"Ten\"]\n[Round \"" + std::to_string(i + 1) + "\"]\n\n" +
+                           Opening + LastMoves[i] + " *\n\n";
         text += game;
         if (repeatFirst && i == 0) text += game;
     }

@@ -116,3 +116,31 @@ TEST_F(GamesiftCli, SampleGamesAreReadToTheEnd) {
     // The annotation glyph and the variation of the third game are reported.
     EXPECT_EQ(r.err.rfind("Unrecognized text: $\nUnrecognized text: (\n", 0), 0u) << r.err;
 }
+
+TEST_F(GamesiftCli, MalformedFilesEndCleanly) {
+    std::string randomBytes(256 * 1024, '\0');
+    unsigned state = 12345;
+    for (char& c : randomBytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 23);
+    }
+    const std::string longToken = "[Event \"A\"]\n1. N" + std::string(10 * 1024 * 1024, 'b');
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"random bytes", randomBytes},
+        {"ten-megabyte token", longToken},
+        {"unterminated comment", "[Event \"A\"]\n1. e4 {no end"},
+        {"unterminated tag value", "[Event \"A\"]\n[Site \"no end"},
+        {"no final line end", "[Event \"A\"]\n1. e4 e5 1-0"},
+        {"only a bracket", "["},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir_ + "/bad.pgn", c.content);
+        ProgramRun r = run({"bad.pgn"});
+        EXPECT_EQ(r.status, 0);
+    }
+}

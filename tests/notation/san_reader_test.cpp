@@ -106,6 +106,13 @@ static const ReadCase ReadCases[] = {
     {TwoKnightsFen, "N2d2", "-"},
     {PinnedKnightFen, "Nd2", "b1d2"},
     {PinnedKnightFen, "Nfd2", "-"},
+    // In check from the rook on e8: only a move that answers the check is a candidate.
+    {"4r2k/8/8/8/3N4/8/7N/4K3 w - - 0 1", "Nf3", "-"},
+    {"4r2k/8/8/8/8/8/7N/4K3 w - - 0 1", "Nf3", "-"},
+    {"4r2k/8/8/8/8/8/7N/4K3 w - - 0 1", "Ng4", "-"},
+    {"4r2k/8/8/8/3N4/8/7N/4K3 w - - 0 1", "Ne2", "d4e2"},
+    {"4r2k/8/8/8/3N4/8/7N/4K3 w - - 0 1", "Kd2", "e1d2"},
+    {"4r2k/8/8/8/3N4/8/7N/4K3 w - - 0 1", "Ke2", "-"},
     // Castling in its spellings.
     {CastlingWhiteFen, "O-O", "e1g1"},
     {CastlingWhiteFen, "0-0", "e1g1"},
