@@ -174,6 +174,18 @@ std::string manyGames() {
     return text;
 }
 
+// Byte 0 of the position-learning file beside the program (its format version, 8), or 8 when the
+// file is not there.
+int positionFileVersion() {
+    std::string path = GAMESIFT_BINARY;
+    path = path.substr(0, path.rfind('/') + 1) + "position.bin";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 8;
+    int version = std::fgetc(f);
+    std::fclose(f);
+    return version;
+}
+
 }  // namespace
 
 TEST(FailureHandling, UnwritableOutputIsAWriteError) {
@@ -199,6 +211,9 @@ TEST(FailureHandling, UnwritableOutputIsAWriteError) {
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.expectedError);
+        // The book source must not land in the position-learning file beside the program, which
+        // a closed descriptor 1 would otherwise be given to.
+        EXPECT_EQ(positionFileVersion(), 8);
     }
 }
 
