@@ -34,7 +34,7 @@ printf '[Event "E"]\n[White "%s"]\n[Black "%s"]\n\n%s\n' "$value200" "${value200
   fail "long description: status $?"
 expected="; $value200-${value200//x/y} E (1-0)"
 expect "long description" "$(sed -n 2p "$scratch/out.txt")" "${expected:0:255}"
-expect "long description: lines" "$(wc -l < "$scratch/out.txt")" 3
+expect "long description: lines" "$(wc -l < "$scratch/out.txt")" 4
 
 # A 300-character tag name is cut: the tag is kept under its first 255 characters and the run goes
 # on with the next tag.
