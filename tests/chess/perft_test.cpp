@@ -38,6 +38,9 @@ struct PerftCase {
     int depth;                       // deepest depth checked
 };
 
+// Shown in test output instead of the raw bytes of the record.
+[[maybe_unused]] static void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.fen; }
+
 // Debug and sanitizer builds check one level less, to keep them quick.
 #ifdef NDEBUG
 constexpr int ExtraDepth = 1;
@@ -86,6 +89,8 @@ struct DeepPerftCase {
     int depth;
     uint64_t count;
 };
+
+[[maybe_unused]] static void PrintTo(const DeepPerftCase& c, std::ostream* os) { *os << c.fen; }
 
 static const DeepPerftCase DeepPerftCases[] = {
     {"IllegalEnPassantAlongRank", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 6, 1134888},
