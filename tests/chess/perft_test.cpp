@@ -9,27 +9,8 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/perft.h"
 #include "chess_test_util.h"
-
-// Counts the legal move sequences of a depth the way the perft tool does: every generated move
-// whose squares isLegal accepts, each promotion piece through its own list entry.
-static uint64_t perft(Board& board, int depth) {
-    if (depth == 0) return 1;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(board).generateAllMoves(moves);
-    uint64_t total = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!isLegal(board, moves[i].from, moves[i].to)) continue;
-        if (depth == 1) {
-            ++total;
-        } else {
-            Board next = board;
-            doMove(next, moves[i]);
-            total += perft(next, depth - 1);
-        }
-    }
-    return total;
-}
 
 struct PerftCase {
     const char* name;
