@@ -1,7 +1,9 @@
 #include "bookgen/game_replay.h"
 
 #include <cerrno>
+#include <cstring>
 
+#include "bookgen/line_output.h"
 #include "bookgen/print_game.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"
@@ -44,10 +46,12 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
         game.replaySide = oppositeColor(game.replaySide);
         return true;
     }
-    std::fprintf(run.err, "Illegal move: %s\n", san);
-    std::fflush(run.err);
+    // The same line on both streams, standard error first.
+    static constexpr char Echo[] = "Illegal move: ";
+    const std::size_t sanLength = std::strlen(san);
+    writeLine(run.err, Echo, sizeof Echo - 1, san, sanLength);
     errno = 0;
-    noteWriteResult(run, std::fputs("Illegal move: ", run.out) != EOF && writeLine(run.out, san));
+    noteWriteResult(run, writeLine(run.out, Echo, sizeof Echo - 1, san, sanLength));
     return false;
 }
 
