@@ -29,8 +29,7 @@ static void noteWriteResult(ReplayRun& run, bool written) {
 }
 
 void startReplay(ReplayRun& run, ReplayGame& game) {
-    game.moves.reset();
-    game.moves.emplace();
+    game.moves.clear();
     run.board.reset();
     game.replaySide = White;
     game.signature = GameSignature{};
@@ -40,7 +39,7 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
     Board& board = run.board;
     Move move = readSan(board, game.replaySide, san);
     if (move.from != InvalidSquare && isLegal(board, move.from, move.to)) {
-        game.moves->append(board, move);
+        game.moves.append(board, move);
         doMove(board, move);
         game.signature.fold(board.hashCode);
         game.replaySide = oppositeColor(game.replaySide);
@@ -57,9 +56,9 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
 
 void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags,
                   const char* resultText) {
-    if (run.filter.keepGame(game.signature, game.moves->moveCount()) && !outputFailed(run)) {
+    if (run.filter.keepGame(game.signature, game.moves.moveCount()) && !outputFailed(run)) {
         errno = 0;
-        noteWriteResult(run, writeGame(run.out, tags, resultText, *game.moves, run.maxPly));
+        noteWriteResult(run, writeGame(run.out, tags, resultText, game.moves, run.maxPly));
     }
-    game.moves.reset();
+    game.moves.clear();
 }
