@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bookgen/initial_board.h"
 #include "bookgen/line_output.h"
 #include "bookgen/print_game.h"
 #include "chess/geometry.h"
@@ -30,7 +31,7 @@ static void noteWriteResult(ReplayRun& run, bool written) {
 
 void startReplay(ReplayRun& run, ReplayGame& game) {
     game.moves.clear();
-    run.board.reset();
+    run.board = initialBoard();
     game.replaySide = White;
     game.signature = GameSignature{};
 }

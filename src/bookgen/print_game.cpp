@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "bookgen/description.h"
+#include "bookgen/initial_board.h"
 #include "chess/board.h"
 #include "chess/make_move.h"
 #include "notation/san_writer.h"
 
 bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
-    Board board;
+    Board board = initialBoard();
     int count = moves.moveCount();
     if (maxPly < count) count = maxPly;
 
