@@ -15,6 +15,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/perft.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,23 +32,6 @@ static double bestNanoseconds(F run, size_t calls) {
         best = std::min(best, ns / static_cast<double>(calls));
     }
     return best;
-}
-
-static uint64_t perft(Board& board, int depth) {
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(board).generateAllMoves(moves);
-    uint64_t total = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!isLegal(board, moves[i].from, moves[i].to)) continue;
-        if (depth == 1) {
-            ++total;
-            continue;
-        }
-        Board next = board;
-        doMove(next, moves[i]);
-        total += perft(next, depth - 1);
-    }
-    return total;
 }
 
 int main() {

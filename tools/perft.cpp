@@ -13,25 +13,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
-
-static uint64_t perft(Board& board, int depth) {
-    if (depth == 0) return 1;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(board).generateAllMoves(moves);
-    uint64_t total = 0;
-    for (int i = 0; i < count; ++i) {
-        const Move& m = moves[i];
-        if (!isLegal(board, m.from, m.to)) continue;
-        if (depth == 1) {
-            ++total;
-            continue;
-        }
-        Board next = board;
-        doMove(next, m);
-        total += perft(next, depth - 1);
-    }
-    return total;
-}
+#include "chess/perft.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -1,11 +1,31 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bookgen/driver.h"
 #include "engine/startup.h"
 #include "platform/program_path.h"
 
+// A standard descriptor that the caller closed would go to the first file the program opens (the
+// position-learning file), and the book source would be written into that file. Each closed one
+// is held by /dev/null, read-only for standard output so that writing to it still fails as on a
+// closed descriptor and is reported.
+static void holdStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int held = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
 int main(int argc, char** argv) {
+    holdStandardDescriptors();
     // The engine's start-up comes first; its data files live beside the executable.
     startUp(executablePath(argc > 0 ? argv[0] : nullptr), 0, 0);
     std::atexit(shutDown);

@@ -9,27 +9,8 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/perft.h"
 #include "chess_test_util.h"
-
-// Counts the legal move sequences of a depth the way the perft tool does: every generated move
-// whose squares isLegal accepts, each promotion piece through its own list entry.
-static uint64_t perft(Board& board, int depth) {
-    if (depth == 0) return 1;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(board).generateAllMoves(moves);
-    uint64_t total = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!isLegal(board, moves[i].from, moves[i].to)) continue;
-        if (depth == 1) {
-            ++total;
-        } else {
-            Board next = board;
-            doMove(next, moves[i]);
-            total += perft(next, depth - 1);
-        }
-    }
-    return total;
-}
 
 struct PerftCase {
     const char* name;
@@ -37,6 +18,9 @@ struct PerftCase {
     std::array<uint64_t, 5> counts;  // depths 1..5, 0 when not checked
     int depth;                       // deepest depth checked
 };
+
+// Shown in test output instead of the raw bytes of the record.
+[[maybe_unused]] static void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.fen; }
 
 // Debug and sanitizer builds check one level less, to keep them quick.
 #ifdef NDEBUG
@@ -86,6 +70,8 @@ struct DeepPerftCase {
     int depth;
     uint64_t count;
 };
+
+[[maybe_unused]] static void PrintTo(const DeepPerftCase& c, std::ostream* os) { *os << c.fen; }
 
 static const DeepPerftCase DeepPerftCases[] = {
     {"IllegalEnPassantAlongRank", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 6, 1134888},

@@ -1,0 +1,98 @@
+// The whole program on an arbitrary PGN file: game loop, replay, filter and output in one process,
+// many runs one after another.
+//
+// The input is the file, handed to the driver through a memory file. The book source goes to a
+// memory stream, the diagnostics to /dev/null. Every run must end with status 0 and give output
+// of the book source's shape. One input in eight is run twice: the same file must give the same
+// output, so nothing of a run survives into the next.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "bookgen/driver.h"
+#include "pgn/tokens.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "fuzz_driver: %s\n", what);
+    std::abort();
+}
+
+int inputFd = -1;
+char inputName[64];
+FILE* diagnostics = nullptr;
+
+// Runs the program on the current input file with the output captured.
+std::string runOnce(int& status) {
+    char* buffer = nullptr;
+    std::size_t length = 0;
+    FILE* out = open_memstream(&buffer, &length);
+    check(out != nullptr, "open_memstream failed");
+    const char* argv[] = {"gamesift", "-p", "1000", inputName, nullptr};
+    status = runGamesift(4, argv, out, diagnostics);
+    std::fclose(out);
+    std::string output(buffer, length);
+    std::free(buffer);
+    return output;
+}
+
+// The book source is made of games ("-", a description of at most 255 characters, move lines of
+// at most 74 columns) and "Illegal move: " echo lines between them.
+void checkShape(const std::string& output) {
+    check(output.empty() || output.back() == '\n', "the output does not end with a line end");
+    constexpr std::string_view Echo = "Illegal move: ";
+    enum { Between, Description, Moves } state = Between;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string_view line(output.data() + start, end - start);
+        if (state == Description) {
+            check(line.size() <= 255, "a description longer than 255 characters");
+            state = Moves;
+        } else if (line == "-") {
+            state = Description;
+        } else if (line.substr(0, Echo.size()) == Echo) {
+            check(line.size() < Echo.size() + TokenBufferSize, "an echo longer than a token");
+        } else {
+            check(state == Moves, "a move line outside a game");
+            check(line.size() <= 74, "a move line wider than 74 columns");
+        }
+    }
+    check(state != Description, "a game without its description");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    inputFd = memfd_create("fuzz_driver_input", MFD_CLOEXEC);
+    check(inputFd >= 0, "memfd_create failed");
+    std::snprintf(inputName, sizeof inputName, "/proc/self/fd/%d", inputFd);
+    diagnostics = std::fopen("/dev/null", "w");
+    check(diagnostics != nullptr, "cannot open /dev/null");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    check(ftruncate(inputFd, 0) == 0, "ftruncate failed");
+    check(pwrite(inputFd, data, size, 0) == static_cast<ssize_t>(size), "pwrite failed");
+
+    int status = -2;
+    std::string output = runOnce(status);
+    check(status == 0, "a run over a readable file did not end with status 0");
+    check(output.empty() || output.back() == '\n', "the output does not end with a line end");
+    checkShape(output);
+
+    if (size > 0 && (data[0] & 7) == 0) {
+        int again = -2;
+        check(runOnce(again) == output && again == status, "a second run gives other output");
+    }
+    return 0;
+}

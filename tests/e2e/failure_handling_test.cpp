@@ -1,0 +1,328 @@
+// The built program under failures of its surroundings and on text in odd encodings: output that
+// cannot be written, a reader that goes away, a name that is no file, a file that cannot be read,
+// NUL bytes, CR-only line ends and names in UTF-8 and Latin-1.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// How one run of the program ended and what it wrote where the test could see it.
+struct Outcome {
+    int status = -1;  // exit status 0..255, or -1 when a signal ended it
+    int signal = 0;   // the signal that ended it, or 0
+    std::string out;  // standard output, when the test captured it
+    std::string err;
+};
+
+// Where the child's standard output goes.
+struct OutputTarget {
+    enum Kind { Capture, Path, Closed, Descriptor } kind = Capture;
+    std::string path;  // for Path
+    int fd = -1;       // for Descriptor
+};
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            return text;
+        }
+    }
+}
+
+// A temporary file that the child writes into and the test reads afterwards.
+int scratchFile() {
+    char name[] = "/tmp/gamesift-failure-XXXXXX";
+    int fd = ::mkstemp(name);
+    if (fd >= 0) ::unlink(name);
+    return fd;
+}
+
+// A started run of gamesift and the files that catch what it writes.
+struct Child {
+    pid_t pid = -1;
+    int outFile = -1;
+    int errFile = -1;
+};
+
+// Starts gamesift with arguments; standard input is empty unless inputFd is given. ignorePipe
+// starts the program with SIGPIPE ignored (the disposition survives exec).
+Child startGamesift(const std::vector<std::string>& arguments, const OutputTarget& target,
+                    bool ignorePipe, int inputFd) {
+    Child child;
+    child.outFile = target.kind == OutputTarget::Capture ? scratchFile() : -1;
+    child.errFile = scratchFile();
+    std::vector<std::string> words = {GAMESIFT_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    child.pid = ::fork();
+    if (child.pid == 0) {
+        int in = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        switch (target.kind) {
+            case OutputTarget::Capture:
+                ::dup2(child.outFile, 1);
+                break;
+            case OutputTarget::Path:
+                ::dup2(::open(target.path.c_str(), O_WRONLY), 1);
+                break;
+            case OutputTarget::Closed:
+                ::close(1);
+                break;
+            case OutputTarget::Descriptor:
+                ::dup2(target.fd, 1);
+                break;
+        }
+        ::dup2(child.errFile, 2);
+        // Nothing but the standard streams reaches the program.
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        std::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits for the run to end and collects what it wrote.
+Outcome finish(const Child& child) {
+    Outcome outcome;
+    int wstatus = 0;
+    while (::waitpid(child.pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) outcome.signal = WTERMSIG(wstatus);
+    if (child.outFile >= 0) {
+        ::lseek(child.outFile, 0, SEEK_SET);
+        outcome.out = readAll(child.outFile);
+        ::close(child.outFile);
+    }
+    ::lseek(child.errFile, 0, SEEK_SET);
+    outcome.err = readAll(child.errFile);
+    ::close(child.errFile);
+    return outcome;
+}
+
+Outcome runGamesift(const std::vector<std::string>& arguments, const OutputTarget& target = {}) {
+    return finish(startGamesift(arguments, target, false, -1));
+}
+
+// A directory under /tmp for one test's files, removed with them at the end.
+class TempDir {
+  public:
+    TempDir() {
+        char name[] = "/tmp/gamesift-failure-dir-XXXXXX";
+        path_ = ::mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string file(const std::string& name, const std::string& content) const {
+        std::string path = path_ + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+        return path;
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Morphy against the Duke of Brunswick and Count Isouard, Paris 1858: 33 plies, so it is printed.
+const std::string OperaMoves =
+    "1. e4 e5 2. Nf3 d6 3. d4 Bg4 4. dxe5 Bxf3 5. Qxf3 dxe5 6. Bc4 Nf6 7. Qb3 Qe7\n"
+    "8. Nc3 c6 9. Bg5 b5 10. Nxb5 cxb5 11. Bxb5+ Nbd7 12. O-O-O Rd8 13. Rxd7 Rxd7\n"
+    "14. Rd1 Qe6 15. Bxd7+ Nxd7 16. Qb8+ Nxb8 17. Rd8# 1-0\n";
+
+const std::string OperaLines =
+    "e4 e5 Nf3 d6 d4 Bg4 dxe5 Bxf3 Qxf3 dxe5 Bc4 Nf6 Qb3 Qe7 Nc3 c6 Bg5 b5 Nxb5\n"
+    "cxb5 Bxb5+ Nbd7 O-O-O Rd8 Rxd7 Rxd7 Rd1 Qe6 Bxd7+ Nxd7 Qb8+ Nxb8 Rd8#\n";
+
+const std::string OperaGame =
+    "[Event \"Casual game\"]\n[Site \"Paris\"]\n[Date \"1858.??.??\"]\n[White \"Morphy\"]\n"
+    "[Black \"Allies\"]\n[Result \"1-0\"]\n\n" +
+    OperaMoves;
+
+// Many distinct games, enough output to outlast any pipe buffer.
+std::string manyGames() {
+    std::string text;
+    FILE* pipe = ::popen(RANDGAMES_BINARY " 3000 1", "r");
+    if (pipe == nullptr) return text;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+    return text;
+}
+
+// Byte 0 of the position-learning file beside the program (its format version, 8), or 8 when the
+// file is not there.
+int positionFileVersion() {
+    std::string path = GAMESIFT_BINARY;
+    path = path.substr(0, path.rfind('/') + 1) + "position.bin";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 8;
+    int version = std::fgetc(f);
+    std::fclose(f);
+    return version;
+}
+
+}  // namespace
+
+TEST(FailureHandling, UnwritableOutputIsAWriteError) {
+    TempDir dir;
+    std::string pgn = dir.file("opera.pgn", OperaGame);
+    struct Case {
+        const char* what;
+        OutputTarget target;
+        std::string expectedError;
+    };
+    const Case cases[] = {
+        {"a full device",
+         {OutputTarget::Path, "/dev/full", -1},
+         std::string("write error: ") + std::strerror(ENOSPC) + "\n"},
+        // The file then opens as descriptor 1, read-only: writing to it fails too.
+        {"a closed standard output",
+         {OutputTarget::Closed, "", -1},
+         std::string("write error: ") + std::strerror(EBADF) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome run = runGamesift({pgn}, c.target);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.expectedError);
+        // The book source must not land in the position-learning file beside the program, which
+        // a closed descriptor 1 would otherwise be given to.
+        EXPECT_EQ(positionFileVersion(), 8);
+    }
+}
+
+// The reader of the output goes away after the first line, like head -1. The program must end at
+// its next line without a word: it then stops reading, so most of the input can never be written
+// to it.
+TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string games = manyGames();
+    ASSERT_GT(games.size(), 1000000u);
+    for (bool ignorePipe : {false, true}) {
+        SCOPED_TRACE(ignorePipe ? "SIGPIPE ignored" : "SIGPIPE default");
+        int input[2], output[2];
+        ASSERT_EQ(::pipe(input), 0);
+        ASSERT_EQ(::pipe(output), 0);
+        Child child = startGamesift({"/dev/stdin"}, {OutputTarget::Descriptor, "", output[1]},
+                                    ignorePipe, input[0]);
+        ::close(input[0]);
+        ::close(output[1]);
+        std::size_t written = 0;
+        std::thread feeder([&] {
+            // Ends when everything is written or the program has gone (EPIPE).
+            while (written < games.size()) {
+                ssize_t n = ::write(input[1], games.data() + written, games.size() - written);
+                if (n <= 0) break;
+                written += static_cast<std::size_t>(n);
+            }
+            ::close(input[1]);
+        });
+        std::string firstLine;
+        char c = 0;
+        while (c != '\n' && ::read(output[0], &c, 1) == 1) firstLine += c;
+        ::close(output[0]);
+        Outcome run = finish(child);
+        feeder.join();
+
+        EXPECT_EQ(firstLine, "-\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_LT(written, games.size() / 2) << "the program read on after its reader had gone";
+        if (ignorePipe) {
+            EXPECT_EQ(run.signal, 0);
+        }
+    }
+}
+
+TEST(FailureHandling, ADirectoryIsAFileNotFound) {
+    TempDir dir;
+    Outcome run = runGamesift({dir.path()});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "file not found: " + dir.path() + "\n");
+}
+
+TEST(FailureHandling, AFileWithoutReadPermissionIsAFileNotFound) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    std::string pgn = dir.file("locked.pgn", OperaGame);
+    ASSERT_EQ(::chmod(pgn.c_str(), 0), 0);
+    Outcome run = runGamesift({pgn});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, "file not found: " + pgn + "\n");
+}
+
+// /proc/self/mem opens, and reading it from offset 0 fails with EIO (nothing is mapped there).
+TEST(FailureHandling, AFailingReadIsAReadError) {
+    Outcome run = runGamesift({"/proc/self/mem"});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("read error: ") + std::strerror(EIO) + "\n");
+}
+
+// Tag values reach the description byte for byte, whatever their encoding and line ends; a NUL
+// ends the value it stands in.
+TEST(FailureHandling, OddBytesPassThroughTagValues) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string description;
+    };
+    const std::string nulWhite("[White \"Ab\0cd\"]\n", 16);
+    const std::string crMoves = [] {
+        std::string text = OperaMoves;
+        for (char& c : text)
+            if (c == '\n') c = '\r';
+        return text;
+    }();
+    const Case cases[] = {
+        {"UTF-8",
+         "[Event \"Caf\xc3\xa9\"]\n[White \"M\xc3\xbcller\"]\n[Black \"\xe6\x9d\x8e\"]\n\n" +
+             OperaMoves,
+         "; M\xc3\xbcller-\xe6\x9d\x8e Caf\xc3\xa9 (1-0)"},
+        {"Latin-1",
+         "[Event \"Caf\xe9\"]\n[White \"M\xfcller\"]\n[Black \"G\xf6\xdf\"]\n\n" + OperaMoves,
+         "; M\xfcller-G\xf6\xdf Caf\xe9 (1-0)"},
+        {"NUL in a value", "[Event \"E\"]\n" + nulWhite + "[Black \"B\"]\n\n" + OperaMoves,
+         "; Ab-B E (1-0)"},
+        {"CR-only line ends", "[Event \"E\"]\r[White \"W\"]\r[Black \"B\"]\r\r" + crMoves,
+         "; W-B E (1-0)"},
+        {"bytes 0x1A and 0x7F to 0xFF",
+         "[Event \"\x1a\x7f\x80\xff\"]\n[White \"\xa0\"]\n[Black \"\xfe\"]\n\n" + OperaMoves,
+         "; \xa0-\xfe \x1a\x7f\x80\xff (1-0)"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome run = runGamesift({dir.file("game.pgn", c.file)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "-\n" + c.description + "\n" + OperaLines);
+    }
+}
