@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bookgen/game_replay.h"
+#include "bookgen/line_output.h"
 #include "engine/eco/eco_table.h"
 #include "pgn/char_class.h"
 #include "pgn/tags.h"
@@ -61,8 +62,7 @@ void readMoveText(RunState& run, GameState& game, PgnInput& input) {
                 std::memcpy(game.resultText, token, std::strlen(token) + 1);
                 return;
             case Unrecognized:
-                std::fprintf(run.err, "Unrecognized text: %s\n", token);
-                std::fflush(run.err);
+                writeLine(run.err, "Unrecognized text: ", token);
                 break;
             case EndOfInput:
                 return;
@@ -72,13 +72,6 @@ void readMoveText(RunState& run, GameState& game, PgnInput& input) {
                 break;
         }
     }
-}
-
-void writeLine(FILE* stream, const char* text, const char* variable) {
-    std::fputs(text, stream);
-    std::fputs(variable, stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
 }
 
 int usage(FILE* err) {

@@ -29,9 +29,9 @@ HashTable::~HashTable() {
     }
 }
 
-std::uint32_t HashTable::bucketFor(const HashEntry& entry, int reportLine) const {
+std::uint32_t HashTable::bucketFor(std::uint64_t key, int reportLine) const {
     // Only the low word picks the bucket; the high word matters to equals alone.
-    const std::uint32_t probe = static_cast<std::uint32_t>(entry.key()) % my_size;
+    const std::uint32_t probe = static_cast<std::uint32_t>(key) % my_size;
     if (!(probe < my_size)) reportAssertionFailure("probe < my_size", HashSourceName, reportLine);
     return probe;
 }
@@ -45,26 +45,28 @@ HashChainNode* HashTable::newNode() {
 }
 
 HashEntry* HashTable::find(const HashEntry& target) {
-    const HashChain* chain = buckets[bucketFor(target, FindProbeLine)];
+    const std::uint64_t key = target.key();
+    const HashChain* chain = buckets[bucketFor(key, FindProbeLine)];
     if (chain == nullptr) return nullptr;
     for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
-        if (node->entry->equals(target)) return node->entry;
+        if (node->key == key && node->entry->equals(target)) return node->entry;
     }
     return nullptr;
 }
 
 bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
     if (entryCount >= entryLimit) return false;
-    HashChain*& chain = buckets[bucketFor(*entry, InsertProbeLine)];
+    const std::uint64_t key = entry->key();
+    HashChain*& chain = buckets[bucketFor(key, InsertProbeLine)];
     if (chain != nullptr && checkDuplicates) {
         for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
-            if (node->entry->equals(*entry)) return false;
+            if (node->key == key && node->entry->equals(*entry)) return false;
         }
     }
     if (chain == nullptr) chain = new HashChain;
 
     HashChainNode* node = newNode();
-    *node = {nullptr, chain->head, entry};
+    *node = {nullptr, chain->head, entry, key};
     if (chain->head != nullptr) {
         chain->head->previous = node;
     } else {

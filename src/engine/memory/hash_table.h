@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Base of every record a HashTable links: a record is found by its unsigned 64-bit key.
+// Base of every record a HashTable links: a record is found by its unsigned 64-bit key. Records
+// that are equal have equal keys.
 class HashEntry {
   public:
     virtual ~HashEntry() = default;
@@ -16,11 +17,13 @@ class HashEntry {
     HashEntry& operator=(const HashEntry&) = default;
 };
 
-// One link of a bucket's chain.
+// One link of a bucket's chain, with a copy of its record's key: a search passes over records of
+// other keys without touching them.
 struct HashChainNode {
     HashChainNode* previous;
     HashChainNode* next;
     HashEntry* entry;
+    std::uint64_t key;
 };
 
 // One bucket's doubly linked chain of records, newest first.
@@ -62,7 +65,7 @@ class HashTable {
     std::uint32_t count() const { return entryCount; }
 
   private:
-    std::uint32_t bucketFor(const HashEntry& entry, int reportLine) const;
+    std::uint32_t bucketFor(std::uint64_t key, int reportLine) const;
     HashChainNode* newNode();
 
     std::uint32_t my_size;
