@@ -9,7 +9,15 @@ static constexpr PieceType BackRank[9] = {Empty, Rook,   Knight, Bishop, Queen,
 
 Board::Board() { reset(); }
 
+// The initial position as the first full reset built it, once the geometry tables exist; every
+// later reset copies it, which gives the same fields as setting the squares and rebuilding.
+static const Board* initialPosition = nullptr;
+
 void Board::reset() {
+    if (initialPosition != nullptr) {
+        *this = *initialPosition;
+        return;
+    }
     sideToMove = White;
     cachedCheckStatus = CheckNotComputed;
     for (Square sq = 0; sq < 64; ++sq) {
@@ -34,6 +42,7 @@ void Board::reset() {
     enPassantSquare[Black] = enPassantSquare[White] = InvalidSquare;
     castleStatus[Black] = castleStatus[White] = CanCastleBoth;
     rebuild();
+    if (!MaskRecords[63].mask.isEmpty()) initialPosition = new Board(*this);
 }
 
 void Board::rebuild() {

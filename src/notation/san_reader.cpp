@@ -1,8 +1,9 @@
 #include "notation/san_reader.h"
 
 #include "chess/geometry.h"
+#include "chess/legality.h"
 #include "chess/make_move.h"
-#include "chess/movegen.h"
+#include "chess/reaching.h"
 
 // ASCII character classes for a byte of the text; bytes 128..255 are none of them, whatever the
 // signedness of char.
@@ -19,9 +20,6 @@ static constexpr char toUpper(char c) {
 }
 
 static constexpr bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
-
-// Squares of the candidate pieces of one search; piecesReaching yields at most 19.
-static Square reachingSquares[36];
 
 static Move castlingMove(Square from, Square to, MoveType type) {
     Move move = NullMove;
@@ -84,6 +82,16 @@ static Move readCastlingToken(const Board& board, const char* text, ColorType si
 // handed on, since making it would put no real piece on the board.
 static bool promotesToNothing(const Move& move) {
     return move.moveType == Promotion && !isPromotionPiece(move.promotion);
+}
+
+// Whether side's king is safe once the move is made. For the side to move, the trial on the
+// attack test's bitboards answers as a copy of the board would; a caller's side other than the
+// board's keeps the copy.
+static bool kingSafeAfter(const Board& board, ColorType side, const Move& move) {
+    if (side == board.sideToMove) return !leavesKingAttacked(board, move);
+    Board trial = board;
+    doMove(trial, move);
+    return !trial.isAttacked(trial.kingSquare[side], oppositeColor(side));
 }
 
 // Whether moving the piece on from (not the king) surely leaves its king unattacked, so that the
@@ -188,26 +196,20 @@ Move readSan(Board& board, ColorType side, const char* text) {
             if (fileHint < 1 || fileHint > 8 || step < 0 || step > 63) return NullMove;
             origin = (step - FileOf[step]) + fileHint;
         } else {
-            const ColorType other = oppositeColor(side);
+            // Only pieces of the named kind count, and the set of those is the same whatever
+            // order they are met in: the answer needs exactly one of them.
+            Bitboard reaching =
+                reachingOfKind(board, destination, side, static_cast<PieceType>(piece));
             int inCheck = -1;
-            const int reaching = piecesReaching(board, destination, side, reachingSquares);
             int found = 0;
-            for (int i = 0; i < reaching; ++i) {
-                const Square square = reachingSquares[i];
-                const Piece candidate = board.contents[square];
-                if (typeOf(candidate) != piece || colorOf(candidate) != side) continue;
+            for (Square square = reaching.popFirst(); square != InvalidSquare;
+                 square = reaching.popFirst()) {
                 if (fileHint != 0 && FileOf[square] != fileHint) continue;
                 if (rankHint != 0 && 9 - RowOf[square] != rankHint) continue;
                 const Move move = createMove(board, square, destination, promotion);
                 if (promotesToNothing(move)) return NullMove;
-                if (cannotExposeKing(board, side, square, inCheck)) {
-                    ++found;
-                    origin = square;
-                    continue;
-                }
-                Board trial = board;
-                doMove(trial, move);
-                if (!trial.isAttacked(trial.kingSquare[side], other)) {
+                if (cannotExposeKing(board, side, square, inCheck) ||
+                    kingSafeAfter(board, side, move)) {
                     ++found;
                     origin = square;
                 }

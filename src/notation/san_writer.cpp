@@ -1,10 +1,9 @@
 #include "notation/san_writer.h"
 
+#include "chess/gives_check.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
-
-// Squares of the pieces reaching the destination, for disambiguation (at most 19).
-static Square reachingSquares[36];
+#include "chess/reaching.h"
 
 // Evasions of the position after a checking move; only their number matters.
 static Move evasions[MaxMoves];
@@ -23,14 +22,15 @@ static char* writeSquare(char* out, Square square) {
 // The origin file, rank or square a piece move needs to tell it from another piece of its kind
 // reaching the same square by the movement rules (pins are not looked at).
 static char* writeOrigin(char* out, Board& board, const Move& move) {
-    const int reaching = piecesReaching(board, move.to, board.sideToMove, reachingSquares);
-    if (reaching <= 1) return out;
+    // Only the pieces of the mover's kind among those reaching the destination are counted, and
+    // a list of one entry can hold no second such piece, so the set of that kind says it all.
+    Bitboard sameKindSquares =
+        reachingOfKind(board, move.to, board.sideToMove, static_cast<PieceType>(move.movedPiece));
     int sameKind = 0;
     int sameFile = 0;
     int sameRank = 0;
-    for (int i = 0; i < reaching; ++i) {
-        const Square square = reachingSquares[i];
-        if (typeOf(board.contents[square]) != move.movedPiece) continue;
+    for (Square square = sameKindSquares.popFirst(); square != InvalidSquare;
+         square = sameKindSquares.popFirst()) {
         ++sameKind;
         if (FileOf[square] == FileOf[move.from]) ++sameFile;
         if (RowOf[square] == RowOf[move.from]) ++sameRank;
@@ -72,11 +72,14 @@ void writeSan(Board& board, const Move& move, char* out) {
         out = writeSquare(out, move.to);
     }
 
-    Board after = board;
-    doMove(after, move);
-    if (after.checkStatus() == InCheck) {
-        MoveGenerator generator(after);
-        *out++ = generator.generateEvasions(evasions) > 0 ? '+' : '#';
+    // The board is copied and the move made only when it checks, to tell check from mate.
+    if (givesCheck(board, move)) {
+        Board after = board;
+        doMove(after, move);
+        if (after.checkStatus() == InCheck) {
+            MoveGenerator generator(after);
+            *out++ = generator.generateEvasions(evasions) > 0 ? '+' : '#';
+        }
     }
     *out = '\0';
 }

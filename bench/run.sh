@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Speed and memory of gamesift against pgn-extract and polyglot's book maker on one PGN file.
+#
+#   bench/run.sh [file.pgn]     (default: the corpus's masters.pgn beside the project)
+#
+# Builds the release configuration in its own build directory, installs the peer tools when
+# missing, then times each pair of commands in the same hyperfine run, round after round, and
+# prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move,
+# the peak resident memory of gamesift on the file, on the corpus with -p 0 and on a file of at
+# least 1 GB made by concatenating the corpus, and the micro-benchmarks.
+#
+# Settings through the environment: ROUNDS (3), RUNS per round and command (5), BIG=0 skips the
+# 1 GB file, MICRO=0 skips the micro-benchmarks, BUILD_DIR (build-bench under the project).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus=${GAMESIFT_CORPUS_DIR:-$root/../shared/corpus}
+file=${1:-$corpus/masters.pgn}
+build=${BUILD_DIR:-$root/build-bench}
+rounds=${ROUNDS:-3}
+runs=${RUNS:-5}
+jobs=$(($(nproc) < 6 ? $(nproc) : 6))
+
+if [ ! -r "$file" ]; then
+  echo "bench: cannot read $file" >&2
+  exit 1
+fi
+file=$(cd "$(dirname "$file")" && pwd)/$(basename "$file")
+
+# Tools, from Debian's packages when missing (pgn-extract and polyglot live in /usr/games).
+export PATH=$PATH:/usr/games
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v g++ >/dev/null || need+=(g++)
+command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v pgn-extract >/dev/null || need+=(pgn-extract)
+command -v polyglot >/dev/null || need+=(polyglot)
+[ -x /usr/bin/time ] || need+=(time)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "== installing ${need[*]}"
+  apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+echo "== release build in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAMESIFT_BENCH=ON -DGAMESIFT_TESTS=OFF \
+  -DGAMESIFT_BENCH_CORPUS_DIR="$corpus" >/dev/null
+cmake --build "$build" -j"$jobs" >/dev/null
+gamesift=$build/gamesift
+
+work=$(mktemp -d /tmp/gamesift-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+counts=$("$build/replay_count" "$file")
+moves=$(awk '/^moves/ {print $2}' <<<"$counts")
+games=$(awk '/^games/ {print $2}' <<<"$counts")
+echo "== $file: $games games, $moves moves replayed"
+
+# median of the numbers on standard input
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# pair NAME PEER-COMMAND: ROUNDS hyperfine runs of gamesift -p 40 against the peer, each with
+# RUNS timings of both; prints the medians of each round and the median ratio.
+pair() {
+  local name=$1 peer=$2 ratios=() ours theirs ratio
+  echo "== gamesift -p 40 against $name ($rounds rounds of $runs runs each)"
+  for ((r = 1; r <= rounds; r++)); do
+    hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$work/pair.csv" \
+      "$gamesift -p 40 $file" "$peer" >/dev/null 2>&1
+    ours=$(awk -F, 'NR == 2 {print $4}' "$work/pair.csv")
+    theirs=$(awk -F, 'NR == 3 {print $4}' "$work/pair.csv")
+    ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN {printf "%.2f", a / b}')
+    ratios+=("$ratio")
+    printf '   round %d: gamesift %.3f s, %s %.3f s, ratio %s\n' "$r" "$ours" "$name" "$theirs" \
+      "$ratio"
+    echo "$ours" >>"$work/ours"
+  done
+  printf '   median ratio %s / gamesift: %s\n' "$name" "$(printf '%s\n' "${ratios[@]}" | median)"
+}
+
+rm -f "$work/ours"
+pair pgn-extract "pgn-extract -D -s -C -N -V -pl30 --plylimit 40 --nomovenumbers --noresults --notags $file -o /dev/null"
+pair polyglot "polyglot make-book -pgn $file -bin $work/book.bin -max-ply 40"
+ours=$(median <"$work/ours")
+awk -v t="$ours" -v m="$moves" 'BEGIN {printf "== gamesift median %.3f s: %.1f ns per replayed move\n", t, t * 1e9 / m}'
+
+# peak RSS in kB of a command whose output is discarded
+peak() {
+  /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
+  awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt"
+}
+
+echo "== peak resident memory (kB)"
+echo "   -p 40 $(basename "$file"): $(peak "$gamesift" -p 40 "$file")"
+echo "   -p 0  $(basename "$file"): $(peak "$gamesift" -p 0 "$file")"
+for f in "$corpus"/*.pgn; do
+  [ "$f" = "$file" ] || echo "   -p 0  $(basename "$f"): $(peak "$gamesift" -p 0 "$f")"
+done
+
+if [ "${BIG:-1}" != 0 ]; then
+  big=$work/big.pgn
+  while [ "$(stat -c %s "$big" 2>/dev/null || echo 0)" -lt 1073741824 ]; do
+    cat "$corpus"/*.pgn >>"$big"
+  done
+  echo "   big file of $(($(stat -c %s "$big") / 1048576)) MB:"
+  for p in 40 0; do
+    /usr/bin/time -v -o "$work/time.txt" "$gamesift" -p "$p" "$big" >/dev/null 2>&1 || true
+    awk -F': ' -v p="$p" '/Maximum resident set size/ {rss = $2} /Elapsed/ {t = $2}
+      END {printf "     -p %-2s peak %s kB, %s elapsed\n", p, rss, t}' "$work/time.txt"
+  done
+  rm -f "$big"
+fi
+
+if [ "${MICRO:-1}" != 0 ]; then
+  echo "== micro-benchmarks"
+  "$build/chess_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
+  for b in notation_bench tokenizer_bench; do
+    "$build/$b" --benchmark_min_time=0.2 "$file" 2>/dev/null | grep -E '^BM_'
+  done
+fi
