@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bookgen/game_replay.h"
+#include "bookgen/line_output.h"
 #include "engine/eco/eco_table.h"
 #include "pgn/char_class.h"
 #include "pgn/tags.h"
@@ -29,7 +30,7 @@ struct RunState {
 
 // GameState: what the driver keeps for the game being read.
 struct GameState {
-    std::unique_ptr<PgnTagList> tags;
+    PgnTagList tags;  // one list for every game; emptied before each section
     char resultText[TokenBufferSize] = "";
     ReplayGame replay;
 };
@@ -37,7 +38,7 @@ struct GameState {
 void startGame(RunState& run, GameState& game) {
     startReplay(run.replay, game.replay);
     game.resultText[0] = '\0';
-    game.tags.reset();  // the previous game's tags go before the next section is read
+    game.tags.clear();  // the previous game's tags go before the next section is read
 }
 
 // Called for each move token. Returns false when the move ends the game (it cannot be played).
@@ -47,7 +48,7 @@ bool playMove(RunState& run, GameState& game, const char* sanText) {
 
 // Called once per game, after its last token.
 void finishGame(RunState& run, GameState& game) {
-    finishReplay(run.replay, game.replay, game.tags.get(), game.resultText);
+    finishReplay(run.replay, game.replay, &game.tags, game.resultText);
 }
 
 void readMoveText(RunState& run, GameState& game, PgnInput& input) {
@@ -61,8 +62,7 @@ void readMoveText(RunState& run, GameState& game, PgnInput& input) {
                 std::memcpy(game.resultText, token, std::strlen(token) + 1);
                 return;
             case Unrecognized:
-                std::fprintf(run.err, "Unrecognized text: %s\n", token);
-                std::fflush(run.err);
+                writeLine(run.err, "Unrecognized text: ", token);
                 break;
             case EndOfInput:
                 return;
@@ -72,13 +72,6 @@ void readMoveText(RunState& run, GameState& game, PgnInput& input) {
                 break;
         }
     }
-}
-
-void writeLine(FILE* stream, const char* text, const char* variable) {
-    std::fputs(text, stream);
-    std::fputs(variable, stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
 }
 
 int usage(FILE* err) {
@@ -125,7 +118,7 @@ int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
     while (!input.atEnd() && !outputFailed(run.replay)) {
         startGame(run, game);
         skipToTagSection(input);
-        game.tags.reset(readTags(input));
+        readTags(input, game.tags);
         readMoveText(run, game, input);
         finishGame(run, game);
     }

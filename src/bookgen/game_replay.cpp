@@ -1,7 +1,10 @@
 #include "bookgen/game_replay.h"
 
 #include <cerrno>
+#include <cstring>
 
+#include "bookgen/initial_board.h"
+#include "bookgen/line_output.h"
 #include "bookgen/print_game.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"
@@ -27,9 +30,8 @@ static void noteWriteResult(ReplayRun& run, bool written) {
 }
 
 void startReplay(ReplayRun& run, ReplayGame& game) {
-    game.moves.reset();
-    game.moves.emplace();
-    run.board.reset();
+    game.moves.clear();
+    run.board = initialBoard();
     game.replaySide = White;
     game.signature = GameSignature{};
 }
@@ -38,24 +40,26 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
     Board& board = run.board;
     Move move = readSan(board, game.replaySide, san);
     if (move.from != InvalidSquare && isLegal(board, move.from, move.to)) {
-        game.moves->append(board, move);
+        game.moves.append(board, move);
         doMove(board, move);
         game.signature.fold(board.hashCode);
         game.replaySide = oppositeColor(game.replaySide);
         return true;
     }
-    std::fprintf(run.err, "Illegal move: %s\n", san);
-    std::fflush(run.err);
+    // The same line on both streams, standard error first.
+    static constexpr char Echo[] = "Illegal move: ";
+    const std::size_t sanLength = std::strlen(san);
+    writeLine(run.err, Echo, sizeof Echo - 1, san, sanLength);
     errno = 0;
-    noteWriteResult(run, std::fputs("Illegal move: ", run.out) != EOF && writeLine(run.out, san));
+    noteWriteResult(run, writeLine(run.out, Echo, sizeof Echo - 1, san, sanLength));
     return false;
 }
 
 void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags,
                   const char* resultText) {
-    if (run.filter.keepGame(game.signature, game.moves->moveCount()) && !outputFailed(run)) {
+    if (run.filter.keepGame(game.signature, game.moves.moveCount()) && !outputFailed(run)) {
         errno = 0;
-        noteWriteResult(run, writeGame(run.out, tags, resultText, *game.moves, run.maxPly));
+        noteWriteResult(run, writeGame(run.out, tags, resultText, game.moves, run.maxPly));
     }
-    game.moves.reset();
+    game.moves.clear();
 }

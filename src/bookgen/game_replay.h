@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 
 #include "bookgen/game_filter.h"
 #include "bookgen/gamelist/game_move_list.h"
@@ -24,7 +23,8 @@ struct ReplayRun {
 
 // The game being replayed: its recorded moves, the side to move next and its signature.
 struct ReplayGame {
-    std::optional<GameMoveList> moves;
+    // One list serves every game: emptied between games, it keeps its array.
+    GameMoveList moves;
     ColorType replaySide = White;
     GameSignature signature;
 };

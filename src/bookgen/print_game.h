@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "bookgen/gamelist/game_move_list.h"
+#include "bookgen/line_output.h"
 #include "pgn/tags.h"
 
 // A move line closes before the move that would make it this long (so lines stay within 74).
 constexpr int LineWrapLimit = 75;
 // Room for one move line and its terminator.
 constexpr int LineBufferSize = 80;
-
-// Writes `text` and a line feed and flushes; false when the stream refused the bytes (errno says
-// why).
-bool writeLine(FILE* out, const char* text);
 
 // Replays the game's moves on a fresh board and writes the first `maxPly` of them in SAN, wrapped
 // greedily at 74 columns, followed by a line end; no moves (maxPly 0 or less) give one empty line.

@@ -1,13 +1,17 @@
 #include "bookgen/gamelist/game_move_list.h"
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 
-GameMoveList::~GameMoveList() {
-    for (MoveRecord* record : records) {
-        if (record == nullptr) continue;
-        record->~MoveRecord();
-        moveRecordPool.free(record);
-    }
+static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back as they are
+
+GameMoveList::~GameMoveList() { moveRecordPool.freeEach(records); }
+
+void GameMoveList::clear() {
+    moveRecordPool.freeEach(records);
+    records.clear();
+    std::memset(positionCounts, 0, sizeof positionCounts);
 }
 
 void GameMoveList::append(const Board& board, const Move& move) {

@@ -33,6 +33,10 @@ class GameMoveList {
     GameMoveList(const GameMoveList&) = delete;
     GameMoveList& operator=(const GameMoveList&) = delete;
 
+    // Gives every record back to the pool, in order, as destruction does, and leaves the list
+    // as a new one; the record array keeps its room for the next game.
+    void clear();
+
     // Records move as made from board's current position; the caller makes the move afterwards.
     void append(const Board& board, const Move& move);
     int moveCount() const { return static_cast<int>(records.size()); }

@@ -10,10 +10,6 @@ namespace {
 // The link word lives at the block's start; the caller sees the bytes after it.
 void*& linkOf(std::byte* block) { return *reinterpret_cast<void**>(block); }
 
-std::byte* blockOf(void* userPointer) {
-    return static_cast<std::byte*>(userPointer) - PoolLinkSize;
-}
-
 }  // namespace
 
 BlockPool::~BlockPool() {
@@ -72,9 +68,7 @@ void* BlockPool::allocate(std::size_t size) {
 
 void BlockPool::free(void* userPointer) {
     std::lock_guard<std::mutex> guard(lock);
-    std::byte* block = blockOf(userPointer);
-    linkOf(block) = freeBlocks;
-    freeBlocks = block;
+    pushFree(userPointer);
 }
 
 void BlockPool::freeAll(bool releaseMemory) {

@@ -57,6 +57,12 @@ class BlockPool {
     void* allocate(std::size_t size);
     // Takes back a block that allocate of this pool returned and that is not free yet.
     void free(void* block);
+    // The same as free for each block of `blocks` in order, under one taking of the lock.
+    template <typename Blocks>
+    void freeEach(const Blocks& blocks) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (void* block : blocks) pushFree(block);
+    }
     // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
     void freeAll(bool releaseMemory);
 
@@ -65,6 +71,12 @@ class BlockPool {
 
   private:
     void releaseChunks(PoolChunk* list);
+    // Puts a block at the head of the free list; the lock is held.
+    void pushFree(void* userPointer) {
+        std::byte* block = static_cast<std::byte*>(userPointer) - PoolLinkSize;
+        *reinterpret_cast<void**>(block) = freeBlocks;
+        freeBlocks = block;
+    }
 
     PoolChunk* usedChunks = nullptr;   // head is the chunk being carved
     PoolChunk* spareChunks = nullptr;  // kept after freeAll(false), head reused first

@@ -13,6 +13,12 @@ HashTable::HashTable(std::uint32_t size, std::uint32_t limit)
     // No bucket could be chosen, and the probe's division would be undefined.
     if (my_size == 0) reportAssertionFailure("my_size > 0", HashSourceName, ConstructionCheckLine);
     buckets = new HashChain*[my_size]();
+    // About 16 slots per record the table may hold keeps a search for a new key from walking a
+    // chain in all but a few percent of cases; 2^20 slots (128 KB) at most.
+    int bits = 6;
+    while (bits < 20 && (std::uint64_t{1} << bits) < std::uint64_t{entryLimit} * 16) ++bits;
+    presence = std::make_unique<std::uint64_t[]>((std::size_t{1} << bits) / 64);
+    presenceShift = 64 - bits;
 }
 
 HashTable::~HashTable() {
@@ -29,9 +35,9 @@ HashTable::~HashTable() {
     }
 }
 
-std::uint32_t HashTable::bucketFor(const HashEntry& entry, int reportLine) const {
+std::uint32_t HashTable::bucketFor(std::uint64_t key, int reportLine) const {
     // Only the low word picks the bucket; the high word matters to equals alone.
-    const std::uint32_t probe = static_cast<std::uint32_t>(entry.key()) % my_size;
+    const std::uint32_t probe = static_cast<std::uint32_t>(key) % my_size;
     if (!(probe < my_size)) reportAssertionFailure("probe < my_size", HashSourceName, reportLine);
     return probe;
 }
@@ -45,32 +51,35 @@ HashChainNode* HashTable::newNode() {
 }
 
 HashEntry* HashTable::find(const HashEntry& target) {
-    const HashChain* chain = buckets[bucketFor(target, FindProbeLine)];
-    if (chain == nullptr) return nullptr;
+    const std::uint64_t key = target.key();
+    const HashChain* chain = buckets[bucketFor(key, FindProbeLine)];
+    if (chain == nullptr || !mayHold(key)) return nullptr;
     for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
-        if (node->entry->equals(target)) return node->entry;
+        if (node->key == key && node->entry->equals(target)) return node->entry;
     }
     return nullptr;
 }
 
 bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
     if (entryCount >= entryLimit) return false;
-    HashChain*& chain = buckets[bucketFor(*entry, InsertProbeLine)];
-    if (chain != nullptr && checkDuplicates) {
+    const std::uint64_t key = entry->key();
+    HashChain*& chain = buckets[bucketFor(key, InsertProbeLine)];
+    if (chain != nullptr && checkDuplicates && mayHold(key)) {
         for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
-            if (node->entry->equals(*entry)) return false;
+            if (node->key == key && node->entry->equals(*entry)) return false;
         }
     }
     if (chain == nullptr) chain = new HashChain;
 
     HashChainNode* node = newNode();
-    *node = {nullptr, chain->head, entry};
+    *node = {nullptr, chain->head, entry, key};
     if (chain->head != nullptr) {
         chain->head->previous = node;
     } else {
         chain->tail = node;
     }
     chain->head = node;
+    notePresent(key);
     ++entryCount;
     return true;
 }

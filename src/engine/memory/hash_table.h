@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-// Base of every record a HashTable links: a record is found by its unsigned 64-bit key.
+// Base of every record a HashTable links: a record is found by its unsigned 64-bit key. Records
+// that are equal have equal keys.
 class HashEntry {
   public:
     virtual ~HashEntry() = default;
@@ -16,11 +18,13 @@ class HashEntry {
     HashEntry& operator=(const HashEntry&) = default;
 };
 
-// One link of a bucket's chain.
+// One link of a bucket's chain, with a copy of its record's key: a search passes over records of
+// other keys without touching them.
 struct HashChainNode {
     HashChainNode* previous;
     HashChainNode* next;
     HashEntry* entry;
+    std::uint64_t key;
 };
 
 // One bucket's doubly linked chain of records, newest first.
@@ -62,13 +66,31 @@ class HashTable {
     std::uint32_t count() const { return entryCount; }
 
   private:
-    std::uint32_t bucketFor(const HashEntry& entry, int reportLine) const;
+    std::uint32_t bucketFor(std::uint64_t key, int reportLine) const;
     HashChainNode* newNode();
+
+    // One bit per slot of a mixed key: clear when no stored record has a key of that slot, so a
+    // search for a new key (the usual case of the duplicate filter) mostly ends without walking
+    // a chain through memory the rest of the run has long pushed out of the caches.
+    std::uint32_t presenceSlot(std::uint64_t key) const {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> presenceShift);
+    }
+    bool mayHold(std::uint64_t key) const {
+        const std::uint32_t slot = presenceSlot(key);
+        return (presence[slot / 64] >> (slot % 64) & 1) != 0;
+    }
+    void notePresent(std::uint64_t key) {
+        const std::uint32_t slot = presenceSlot(key);
+        presence[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    }
 
     std::uint32_t my_size;
     std::uint32_t entryLimit;
     HashChain** buckets;
     std::uint32_t entryCount;
+
+    std::unique_ptr<std::uint64_t[]> presence;
+    int presenceShift = 0;  // 64 less the slot count's bits
 
     HashNodeBlock* nodeBlocks = nullptr;  // head is the block being carved
     int nodesCarved = HashNodeBlockSize;  // nodes taken from the head block

@@ -95,6 +95,28 @@ TEST_F(GameMoveListTest, RecordsComeFromTheMovePoolAndGoBackToIt) {
         EXPECT_EQ(&next.moveAt(i), first[static_cast<std::size_t>(99 - i)]);
 }
 
+TEST_F(GameMoveListTest, ClearingGivesTheRecordsBackAndLeavesAnEmptyList) {
+    moveRecordPool.freeAll(true);
+    const Board board = positionWithKey(5);
+    GameMoveList list;
+    std::vector<const MoveRecord*> first;
+    for (int i = 0; i < 60; ++i) list.append(board, E2E4);
+    for (int i = 0; i < 60; ++i) first.push_back(&list.moveAt(i));
+
+    list.clear();
+    EXPECT_EQ(list.moveCount(), 0);
+    for (int i = 0; i < PositionCountSize; ++i) EXPECT_EQ(list.positionCount(i), 0) << i;
+
+    // The next game takes the same blocks, last freed first, as after destroying the list.
+    for (int i = 0; i < 60; ++i) list.append(board, G8F6);
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(&list.moveAt(i), first[static_cast<std::size_t>(59 - i)]);
+        EXPECT_EQ(list.moveAt(i).move, G8F6);
+    }
+    EXPECT_EQ(list.positionCount(5), 60);
+    EXPECT_EQ(moveRecordPool.chunkCount(), 1u);
+}
+
 TEST_F(GameMoveListTest, AChunkHoldsOneHundredSeventyRecords) {
     // A 16-byte record takes a 24-byte block; 170 of them leave 16 bytes of a chunk unused.
     moveRecordPool.freeAll(true);

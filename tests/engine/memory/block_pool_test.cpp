@@ -43,6 +43,17 @@ TEST(BlockPool, FreedBlocksComeBackLastFreedFirstWhateverTheSize) {
     EXPECT_NE(pool.allocate(16), p);  // free list empty again: carved anew
 }
 
+TEST(BlockPool, FreeingSeveralAtOnceIsFreeingEachInOrder) {
+    BlockPool pool;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i) blocks.push_back(pool.allocate(16));
+    pool.freeEach(blocks);
+    for (int i = 4; i >= 0; --i) EXPECT_EQ(pool.allocate(16), blocks[static_cast<std::size_t>(i)]);
+    pool.freeEach(std::vector<void*>{});  // nothing to give back changes nothing
+    EXPECT_EQ(pool.chunkCount(), 1u);
+    EXPECT_NE(pool.allocate(16), blocks[0]);
+}
+
 // How many blocks of one request size a chunk holds: a block is carved only while it is
 // strictly smaller than the rest of the chunk.
 struct ChunkCase {

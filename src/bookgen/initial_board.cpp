@@ -1,0 +1,6 @@
+#include "bookgen/initial_board.h"
+
+const Board& initialBoard() {
+    static const Board initial;
+    return initial;
+}

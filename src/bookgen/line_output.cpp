@@ -1,0 +1,59 @@
+#include "bookgen/line_output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <stdio_ext.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+// Through the stream's buffer, for streams that have no descriptor (memory streams).
+bool writeBuffered(FILE* out, const char* head, std::size_t headLength, const char* text,
+                   std::size_t textLength) {
+    if (std::fwrite(head, 1, headLength, out) != headLength) return false;
+    if (std::fwrite(text, 1, textLength, out) != textLength) return false;
+    if (std::fputc('\n', out) == EOF) return false;
+    return std::fflush(out) == 0;
+}
+
+}  // namespace
+
+bool writeLine(FILE* out, const char* head, std::size_t headLength, const char* text,
+               std::size_t textLength) {
+    const int fd = ::fileno(out);
+    if (fd < 0) return writeBuffered(out, head, headLength, text, textLength);
+    // Whatever was written through the stream goes first, so that the order holds.
+    if (__fpending(out) != 0 && std::fflush(out) != 0) return false;
+
+    static const char LineFeed = '\n';
+    iovec parts[3] = {{const_cast<char*>(head), headLength},
+                      {const_cast<char*>(text), textLength},
+                      {const_cast<char*>(&LineFeed), 1}};
+    iovec* part = parts;
+    int count = 3;
+    for (;;) {
+        ssize_t written = ::writev(fd, part, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // A short write (a full pipe, a signal) goes on with the bytes not yet taken.
+        std::size_t taken = static_cast<std::size_t>(written);
+        while (count > 0 && taken >= part->iov_len) {
+            taken -= part->iov_len;
+            ++part;
+            --count;
+        }
+        if (count == 0) return true;
+        part->iov_base = static_cast<char*>(part->iov_base) + taken;
+        part->iov_len -= taken;
+    }
+}
+
+bool writeLine(FILE* out, const char* text) { return writeLine(out, text, std::strlen(text)); }
+
+bool writeLine(FILE* out, const char* head, const char* text) {
+    return writeLine(out, head, std::strlen(head), text, std::strlen(text));
+}
