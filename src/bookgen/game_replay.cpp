@@ -31,6 +31,8 @@ static void noteWriteResult(ReplayRun& run, bool written) {
 
 void startReplay(ReplayRun& run, ReplayGame& game) {
     game.moves.clear();
+    game.moveTexts.clear();
+    game.moveTextCount = 0;
     run.board = initialBoard();
     game.replaySide = White;
     game.signature = GameSignature{};
@@ -41,6 +43,11 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
     Move move = readSan(board, game.replaySide, san);
     if (move.from != InvalidSquare && isLegal(board, move.from, move.to)) {
         game.moves.append(board, move);
+        // The text a kept game prints for this move, written from this very position.
+        if (game.moveTextCount < run.maxPly) {
+            appendMoveText(game.moveTexts, board, move);
+            ++game.moveTextCount;
+        }
         doMove(board, move);
         game.signature.fold(board.hashCode);
         game.replaySide = oppositeColor(game.replaySide);
@@ -59,7 +66,8 @@ void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags,
                   const char* resultText) {
     if (run.filter.keepGame(game.signature, game.moves.moveCount()) && !outputFailed(run)) {
         errno = 0;
-        noteWriteResult(run, writeGame(run.out, tags, resultText, game.moves, run.maxPly));
+        noteWriteResult(run, writeGameTexts(run.out, tags, resultText, game.moveTexts.c_str(),
+                                            game.moveTextCount));
     }
     game.moves.clear();
 }

@@ -21,10 +21,13 @@ struct ReplayRun {
     int writeError = 0;  // errno of the first failed write to `out`, 0 while all went well
 };
 
-// The game being replayed: its recorded moves, the side to move next and its signature.
+// The game being replayed: its recorded moves with the texts it prints, the side to move next and
+// its signature.
 struct ReplayGame {
     // One list serves every game: emptied between games, it keeps its array.
     GameMoveList moves;
+    std::string moveTexts;  // the SAN texts of the first maxPly moves, each ending in '\0'
+    int moveTextCount = 0;
     ColorType replaySide = White;
     GameSignature signature;
 };
