@@ -30,7 +30,7 @@ struct RunState {
 
 // GameState: what the driver keeps for the game being read.
 struct GameState {
-    std::unique_ptr<PgnTagList> tags;
+    PgnTagList tags;  // one list for every game; emptied before each section
     char resultText[TokenBufferSize] = "";
     ReplayGame replay;
 };
@@ -38,7 +38,7 @@ struct GameState {
 void startGame(RunState& run, GameState& game) {
     startReplay(run.replay, game.replay);
     game.resultText[0] = '\0';
-    game.tags.reset();  // the previous game's tags go before the next section is read
+    game.tags.clear();  // the previous game's tags go before the next section is read
 }
 
 // Called for each move token. Returns false when the move ends the game (it cannot be played).
@@ -48,7 +48,7 @@ bool playMove(RunState& run, GameState& game, const char* sanText) {
 
 // Called once per game, after its last token.
 void finishGame(RunState& run, GameState& game) {
-    finishReplay(run.replay, game.replay, game.tags.get(), game.resultText);
+    finishReplay(run.replay, game.replay, &game.tags, game.resultText);
 }
 
 void readMoveText(RunState& run, GameState& game, PgnInput& input) {
@@ -118,7 +118,7 @@ int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
     while (!input.atEnd() && !outputFailed(run.replay)) {
         startGame(run, game);
         skipToTagSection(input);
-        game.tags.reset(readTags(input));
+        readTags(input, game.tags);
         readMoveText(run, game, input);
         finishGame(run, game);
     }

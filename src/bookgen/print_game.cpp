@@ -38,6 +38,8 @@ bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
 bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const GameMoveList& moves,
                int maxPly) {
     char description[DescriptionBufferSize];
-    buildDescription(tags, resultText, description);
-    return writeLine(out, "-") && writeLine(out, description) && printGame(out, moves, maxPly);
+    const int length = buildDescription(tags, resultText, description);
+    return writeLine(out, "-", 1) &&
+           writeLine(out, description, static_cast<std::size_t>(length)) &&
+           printGame(out, moves, maxPly);
 }

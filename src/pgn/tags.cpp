@@ -16,26 +16,48 @@ constexpr bool isNameChar(int c) { return !isWhiteSpace(c) && c != '[' && c != '
 
 }  // namespace
 
-PgnTag::PgnTag(const char* tagName, const char* tagValue) {
+PgnTag::PgnTag(const char* tagName, const char* tagValue) : name(nullptr), value(nullptr), room(0) {
+    assign(tagName, tagValue);
+}
+
+PgnTag::~PgnTag() { delete[] name; }
+
+void PgnTag::assign(const char* tagName, const char* tagValue) {
     std::size_t nameSize = std::strlen(tagName) + 1;
     std::size_t valueSize = std::strlen(tagValue) + 1;
-    name = new char[nameSize + valueSize];
+    if (nameSize + valueSize > room) {
+        // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
+        const std::size_t size = (nameSize + valueSize + 63) / 64 * 64;
+        char* storage = new char[size];
+        delete[] name;
+        name = storage;
+        room = size;
+    }
     value = name + nameSize;
     std::memcpy(name, tagName, nameSize);
     std::memcpy(value, tagValue, valueSize);
 }
 
-PgnTag::~PgnTag() { delete[] name; }
-
 void PgnTagList::append(const char* name, const char* value) {
-    if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
-    tags_.emplace_back(name, value);
+    if (static_cast<std::size_t>(count_) < tags_.size()) {
+        tags_[static_cast<std::size_t>(count_)].assign(name, value);
+    } else {
+        if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
+        tags_.emplace_back(name, value);
+    }
+    ++count_;
 }
 
 PgnTagList* readTags(PgnInput& input) {
     PgnTagList* tags = new PgnTagList;
+    readTags(input, *tags);
+    return tags;
+}
+
+void readTags(PgnInput& input, PgnTagList& tags) {
+    tags.clear();
     bool firstTag = true;
-    if (input.atEnd()) return tags;
+    if (input.atEnd()) return;
 
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
@@ -43,7 +65,7 @@ PgnTagList* readTags(PgnInput& input) {
         int c = skipWhiteSpace(input);
         if (c != '[') {
             input.pushBack(c);
-            return tags;
+            return;
         }
 
         c = skipWhiteSpace(input);
@@ -67,7 +89,7 @@ PgnTagList* readTags(PgnInput& input) {
                 std::strcpy(name, "Event");
             } else if (std::strcmp(name, "Event") != 0) {
                 if (c == '[') input.pushBack(c);
-                if (input.atEnd()) return tags;
+                if (input.atEnd()) return;
                 continue;
             }
         }
@@ -87,10 +109,10 @@ PgnTagList* readTags(PgnInput& input) {
                                 });
         }
         value[length] = '\0';
-        tags->append(name, value);
+        tags.append(name, value);
 
         if (c != ']' && c != EndOfInputChar) input.skipWhile([](int d) { return d != ']'; });
-        if (input.atEnd()) return tags;
+        if (input.atEnd()) return;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "pgn/input_stream.h"
@@ -12,26 +13,38 @@ constexpr int TagTextLimit = 255;
 struct PgnTag {
     PgnTag(const char* tagName, const char* tagValue);
     ~PgnTag();
-    PgnTag(PgnTag&& other) noexcept : name(other.name), value(other.value) {
+    PgnTag(PgnTag&& other) noexcept : name(other.name), value(other.value), room(other.room) {
         other.name = other.value = nullptr;
+        other.room = 0;
     }
     PgnTag(const PgnTag&) = delete;
     PgnTag& operator=(const PgnTag&) = delete;
     PgnTag& operator=(PgnTag&&) = delete;
 
+    // Makes the tag hold copies of other texts, in its own allocation when they fit there.
+    void assign(const char* tagName, const char* tagValue);
+
     char* name;
     char* value;
+
+  private:
+    std::size_t room;  // bytes of the allocation
 };
 
-// PgnTagList: one game's tags in file order; owns its tags and frees them with itself.
+// PgnTagList: one game's tags in file order; owns its tags and frees them with itself. Emptied, it
+// keeps its tags' storage for the next section, so a file's games stop allocating once the largest
+// section has been read.
 class PgnTagList {
   public:
     void append(const char* name, const char* value);
-    int size() const { return static_cast<int>(tags_.size()); }
+    int size() const { return count_; }
     const PgnTag& at(int index) const { return tags_[static_cast<std::size_t>(index)]; }
+    // Drops every tag, as a new list has none.
+    void clear() { count_ = 0; }
 
   private:
-    std::vector<PgnTag> tags_;
+    std::vector<PgnTag> tags_;  // the first count_ are the list's tags, the rest spare storage
+    int count_ = 0;
 };
 
 // Skips the input up to the next "[", which is left to be read, or to its end.
@@ -40,6 +53,8 @@ void skipToTagSection(PgnInput& input);
 // Reads one tag section into a new list that the caller owns (and deletes). The input is left at
 // the first character after the section that is neither white space nor part of a tag.
 PgnTagList* readTags(PgnInput& input);
+// The same into `tags`, which is emptied first; a caller that reads game after game keeps one list.
+void readTags(PgnInput& input, PgnTagList& tags);
 
 // The value of the first tag named exactly name, or null.
 const char* findTag(const PgnTagList* tags, const char* name);

@@ -88,6 +88,23 @@ TEST(ReadTags, Table) {
     }
 }
 
+TEST(ReadTags, AReusedListReadsAsANewOne) {
+    // The list first holds a longer section with longer texts, then each case in turn.
+    const std::string before = "[Event \"" + longValue + "\"][Site \"S\"][Round \"" +
+                               std::string(100, 'r') + "\"][White \"W\"][Black \"B\"]";
+    PgnTagList list;
+    for (const TagCase& c : tagCases) {
+        SCOPED_TRACE(c.name);
+        PgnInput first(before.data(), before.size());
+        readTags(first, list);
+        ASSERT_EQ(list.size(), 5);
+        PgnInput input(c.input.data(), c.input.size());
+        readTags(input, list);
+        EXPECT_EQ(tagsOf(list), c.expected);
+        EXPECT_EQ(input.peek(), c.next);
+    }
+}
+
 TEST(ReadTags, AtTheEndOfTheInputGivesAnEmptyList) {
     PgnInput input("x", 1);
     input.read();

@@ -13,6 +13,12 @@ HashTable::HashTable(std::uint32_t size, std::uint32_t limit)
     // No bucket could be chosen, and the probe's division would be undefined.
     if (my_size == 0) reportAssertionFailure("my_size > 0", HashSourceName, ConstructionCheckLine);
     buckets = new HashChain*[my_size]();
+    // About 16 slots per record the table may hold keeps a search for a new key from walking a
+    // chain in all but a few percent of cases; 2^20 slots (128 KB) at most.
+    int bits = 6;
+    while (bits < 20 && (std::uint64_t{1} << bits) < std::uint64_t{entryLimit} * 16) ++bits;
+    presence = std::make_unique<std::uint64_t[]>((std::size_t{1} << bits) / 64);
+    presenceShift = 64 - bits;
 }
 
 HashTable::~HashTable() {
@@ -47,7 +53,7 @@ HashChainNode* HashTable::newNode() {
 HashEntry* HashTable::find(const HashEntry& target) {
     const std::uint64_t key = target.key();
     const HashChain* chain = buckets[bucketFor(key, FindProbeLine)];
-    if (chain == nullptr) return nullptr;
+    if (chain == nullptr || !mayHold(key)) return nullptr;
     for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
         if (node->key == key && node->entry->equals(target)) return node->entry;
     }
@@ -58,7 +64,7 @@ bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
     if (entryCount >= entryLimit) return false;
     const std::uint64_t key = entry->key();
     HashChain*& chain = buckets[bucketFor(key, InsertProbeLine)];
-    if (chain != nullptr && checkDuplicates) {
+    if (chain != nullptr && checkDuplicates && mayHold(key)) {
         for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
             if (node->key == key && node->entry->equals(*entry)) return false;
         }
@@ -73,6 +79,7 @@ bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
         chain->tail = node;
     }
     chain->head = node;
+    notePresent(key);
     ++entryCount;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // Base of every record a HashTable links: a record is found by its unsigned 64-bit key. Records
 // that are equal have equal keys.
@@ -68,10 +69,28 @@ class HashTable {
     std::uint32_t bucketFor(std::uint64_t key, int reportLine) const;
     HashChainNode* newNode();
 
+    // One bit per slot of a mixed key: clear when no stored record has a key of that slot, so a
+    // search for a new key (the usual case of the duplicate filter) mostly ends without walking
+    // a chain through memory the rest of the run has long pushed out of the caches.
+    std::uint32_t presenceSlot(std::uint64_t key) const {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> presenceShift);
+    }
+    bool mayHold(std::uint64_t key) const {
+        const std::uint32_t slot = presenceSlot(key);
+        return (presence[slot / 64] >> (slot % 64) & 1) != 0;
+    }
+    void notePresent(std::uint64_t key) {
+        const std::uint32_t slot = presenceSlot(key);
+        presence[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    }
+
     std::uint32_t my_size;
     std::uint32_t entryLimit;
     HashChain** buckets;
     std::uint32_t entryCount;
+
+    std::unique_ptr<std::uint64_t[]> presence;
+    int presenceShift = 0;  // 64 less the slot count's bits
 
     HashNodeBlock* nodeBlocks = nullptr;  // head is the block being carved
     int nodesCarved = HashNodeBlockSize;  // nodes taken from the head block

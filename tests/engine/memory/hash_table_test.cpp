@@ -89,6 +89,30 @@ TEST(HashTable, LongChainsAndManyBucketsKeepEveryRecord) {
     for (const KeyEntry& entry : entries) EXPECT_EQ(table.find(KeyEntry(entry.value)), &entry);
 }
 
+TEST(HashTable, AFullFilterFindsEveryStoredKeyAndNoOther) {
+    // Random 64-bit keys, as game signatures are: every stored one is found, keys never stored
+    // (also ones that share a stored key's low or high word) are not.
+    HashTable table(5003, 65535);
+    std::vector<KeyEntry> entries;
+    entries.reserve(65535);
+    std::uint64_t state = 0x243F6A8885A308D3u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 65535; ++i) entries.emplace_back(next() | 1);  // odd keys
+    for (KeyEntry& entry : entries) ASSERT_TRUE(table.insert(&entry, false));
+    for (const KeyEntry& entry : entries) ASSERT_EQ(table.find(KeyEntry(entry.value)), &entry);
+    for (const KeyEntry& entry : entries) {
+        ASSERT_EQ(table.find(KeyEntry(entry.value ^ 1)), nullptr);             // even keys
+        ASSERT_EQ(table.find(KeyEntry(entry.value ^ (1ull << 32))), nullptr);  // low word shared
+    }
+    KeyEntry extra(next() | 1);
+    EXPECT_FALSE(table.insert(&extra, true));
+}
+
 TEST(HashTable, DestructionLeavesTheRecordsAlone) {
     KeyEntry a(1), b(1 + 61), c(2);
     KeyEntry::destroyed = 0;
