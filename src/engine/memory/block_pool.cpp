@@ -30,7 +30,7 @@ void BlockPool::releaseChunks(PoolChunk* list) {
     }
 }
 
-void* BlockPool::allocate(std::size_t size) {
+void* BlockPool::allocateSlowly(std::size_t size) {
     if (size > MaxPoolRequest)
         reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
 

@@ -56,7 +56,19 @@ class BlockPool {
 
     // At least `size` writable bytes, aligned to PoolAlignment; never null. `size` must not
     // exceed MaxPoolRequest (a larger request is reported as a broken invariant).
-    void* allocate(std::size_t size);
+    void* allocate(std::size_t size) {
+        // The usual case inline: a block from the free list. Everything else, with the whole
+        // algorithm under the lock again, out of line.
+        if (size <= MaxPoolRequest) {
+            std::lock_guard<PoolLock> guard(lock);
+            if (freeBlocks != nullptr) {
+                std::byte* block = static_cast<std::byte*>(freeBlocks);
+                freeBlocks = *reinterpret_cast<void**>(block);
+                return block + PoolLinkSize;
+            }
+        }
+        return allocateSlowly(size);
+    }
     // Takes back a block that allocate of this pool returned and that is not free yet.
     void free(void* block);
     // The same as free for each block of `blocks` in order, under one taking of the lock.
@@ -72,6 +84,7 @@ class BlockPool {
     std::size_t chunkCount() const;
 
   private:
+    void* allocateSlowly(std::size_t size);
     void releaseChunks(PoolChunk* list);
     // Puts a block at the head of the free list; the lock is held.
     void pushFree(void* userPointer) {
