@@ -1,10 +1,10 @@
 // The whole program on an arbitrary PGN file: game loop, replay, filter and output in one process,
 // many runs one after another.
 //
-// The input is the file, handed to the driver through a memory file. The book source goes to a
-// memory stream, the diagnostics to /dev/null. Every run must end with status 0 and give output
-// of the book source's shape. One input in eight is run twice: the same file must give the same
-// output, so nothing of a run survives into the next.
+// The input is the file, handed to the driver through a memory file (its last byte also picks the
+// -p and -s values). The book source goes to a memory stream, the diagnostics to /dev/null. Every
+// run must end with status 0 and give output of the book source's shape. One input in eight is
+// run twice: the same file must give the same output, so nothing of a run survives into the next.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,13 +32,13 @@ char inputName[64];
 FILE* diagnostics = nullptr;
 
 // Runs the program on the current input file with the output captured.
-std::string runOnce(int& status) {
+std::string runOnce(const char* maxPly, const char* samplePercent, int& status) {
     char* buffer = nullptr;
     std::size_t length = 0;
     FILE* out = open_memstream(&buffer, &length);
     check(out != nullptr, "open_memstream failed");
-    const char* argv[] = {"gamesift", "-p", "1000", inputName, nullptr};
-    status = runGamesift(4, argv, out, diagnostics);
+    const char* argv[] = {"gamesift", "-p", maxPly, "-s", samplePercent, inputName, nullptr};
+    status = runGamesift(6, argv, out, diagnostics);
     std::fclose(out);
     std::string output(buffer, length);
     std::free(buffer);
@@ -84,15 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(ftruncate(inputFd, 0) == 0, "ftruncate failed");
     check(pwrite(inputFd, data, size, 0) == static_cast<ssize_t>(size), "pwrite failed");
 
+    // The file's last byte also picks the switches; a line feed gives -p 1000 -s 0.
+    const uint8_t last = size > 0 ? data[size - 1] : '\n';
+    constexpr const char* MaxPlies[] = {"1000", "40", "0", "-5"};
+    constexpr const char* Samples[] = {"0", "30", "100", "-7"};
+    const char* maxPly = MaxPlies[last >> 6];
+    const char* samplePercent = Samples[(last >> 4) & 3];
+
     int status = -2;
-    std::string output = runOnce(status);
+    std::string output = runOnce(maxPly, samplePercent, status);
     check(status == 0, "a run over a readable file did not end with status 0");
     check(output.empty() || output.back() == '\n', "the output does not end with a line end");
     checkShape(output);
 
     if (size > 0 && (data[0] & 7) == 0) {
         int again = -2;
-        check(runOnce(again) == output && again == status, "a second run gives other output");
+        check(runOnce(maxPly, samplePercent, again) == output && again == status,
+              "a second run gives other output");
     }
     return 0;
 }

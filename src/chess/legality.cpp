@@ -103,8 +103,14 @@ int isLegal(Board& board, Square from, Square to) {
         Move moves[MaxMoves];
         const int count = MoveGenerator(board).generateEvasions(moves);
         if (!listed(moves, count, candidate)) return 0;
-    } else if (!generatorLists(board, candidate)) {
-        return 0;
+    } else {
+        if (!generatorLists(board, candidate)) return 0;
+        // Outside check, a piece other than the king that leaves a square sharing no line with
+        // its king, and takes nothing but what stands on its destination (no en passant), cannot
+        // leave the king attacked: only the emptied square could open a line, and it lies on none.
+        if (candidate.movedPiece != King && candidate.moveType != EnPassant &&
+            Direction[board.kingSquare[board.sideToMove]][from] == 0)
+            return 1;
     }
     return leavesKingAttacked(board, candidate) ? 0 : 1;
 }
