@@ -187,7 +187,23 @@ void readTags(PgnInput& input, PgnTagList& tags) {
 }
 
 void skipToTagSection(PgnInput& input) {
-    input.pushBack(input.skipWhile([](int c) { return c != '['; }));
+    // Buffer load by buffer load with memchr; the character steps only where the buffer ends.
+    for (;;) {
+        const unsigned char* const start = input.cursor();
+        const auto* bracket = static_cast<const unsigned char*>(
+            std::memchr(start, '[', static_cast<std::size_t>(input.limit() - start)));
+        if (bracket != nullptr) {
+            input.advanceTo(bracket);  // the "[" is left to be read
+            return;
+        }
+        input.advanceTo(input.limit());
+        const int c = input.read();
+        if (c == EndOfInputChar) return;
+        if (c == '[') {
+            input.pushBack(c);
+            return;
+        }
+    }
 }
 
 const char* findTag(const PgnTagList* tags, const char* name) {

@@ -148,3 +148,20 @@ TEST(PgnTag, OwnsCopiesOfItsTexts) {
     EXPECT_STREQ(tag.name, "Site");
     EXPECT_STREQ(tag.value, "Here");
 }
+
+TEST(SkipToTagSection, StopsAtTheNextBracketOrTheEnd) {
+    const std::pair<std::string, int> cases[] = {
+        {"1. e4 e5 1-0\r\n\r\n[Event", '['},   {"[Event", '['},
+        {"no section at all", EndOfInputChar}, {"", EndOfInputChar},
+        {std::string(5000, 'x') + "[", '['},
+    };
+    for (const auto& [text, next] : cases) {
+        for (std::size_t chunk : {0, 1, 3, 4096}) {
+            SCOPED_TRACE(text.substr(0, 20) + ", chunk " + std::to_string(chunk));
+            PgnInput input(text.data(), text.size(), chunk);
+            skipToTagSection(input);
+            EXPECT_EQ(input.read(), next);
+            EXPECT_EQ(input.atEnd(), next == EndOfInputChar);
+        }
+    }
+}
