@@ -127,19 +127,17 @@ inline const unsigned char* scan(const unsigned char* p, const unsigned char* st
 }
 
 #if defined(__SSE2__)
-// The same scans sixteen characters at a time where that many are buffered: a token's end is found
-// with one comparison of the whole group instead of a branch per character, which the short and
-// varied tokens of move text mispredict. The sets are those of the tables above.
+// The scans of move words and move numbers sixteen characters at a time where that many are
+// buffered: a token's end is found with one comparison of the whole group instead of a branch per
+// character, which the short tokens of varied length mispredict. (The white space between tokens
+// is nearly always one blank or one line end, which the plain loop predicts well, so it stays.)
+// The sets are those of the tables above.
 using Group = __m128i;
 
 // The characters of the group that lie in [lo, hi], as a byte mask.
 inline Group inRange(Group v, unsigned char lo, unsigned char hi) {
     const Group shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - lo)));
     return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
-}
-
-inline Group whiteSpaceOf(Group v) {
-    return _mm_or_si128(inRange(v, '\t', '\r'), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
 }
 
 inline Group sanCharsOf(Group v) {
@@ -166,9 +164,6 @@ inline const unsigned char* scanGroups(const unsigned char* p, const unsigned ch
     return scan(p, stop, set);
 }
 
-inline const unsigned char* scanWhiteSpace(const unsigned char* p, const unsigned char* stop) {
-    return scanGroups<whiteSpaceOf>(p, stop, WhiteSpaceSet);
-}
 inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
     return scanGroups<sanCharsOf>(p, stop, SanSet);
 }
@@ -176,9 +171,6 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
     return scanGroups<moveNumberCharsOf>(p, stop, MoveNumberSet);
 }
 #else
-inline const unsigned char* scanWhiteSpace(const unsigned char* p, const unsigned char* stop) {
-    return scan(p, stop, WhiteSpaceSet);
-}
 inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
     return scan(p, stop, SanSet);
 }
@@ -196,7 +188,7 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
     TokenText text(tokenText, capacity);
 
     const unsigned char* const stop = input.limit();
-    const unsigned char* p = scanWhiteSpace(input.cursor(), stop);
+    const unsigned char* p = scan(input.cursor(), stop, WhiteSpaceSet);
     input.advanceTo(p);
     if (p == stop) return readTokenSlowly(input, text);
 
