@@ -1,5 +1,6 @@
 #include "pgn/tags.h"
 
+#include <array>
 #include <cstring>
 
 #include "pgn/char_class.h"
@@ -13,6 +14,69 @@ int skipWhiteSpace(PgnInput& input) {
 
 // A character that may go on a tag name. A "]" does: "[Event]" has the name "Event]".
 constexpr bool isNameChar(int c) { return !isWhiteSpace(c) && c != '[' && c != '"'; }
+
+// White space of the move text as a table, for the buffered scans.
+constexpr auto WhiteSpaceTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isWhiteSpace(c);
+    return table;
+}();
+constexpr auto NameCharTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameChar(c);
+    return table;
+}();
+
+const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsigned char* stop) {
+    while (p != stop && WhiteSpaceTable[*p]) ++p;
+    return p;
+}
+
+// The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
+// limit that ends at white space or at a quote, a quoted value within the limit, and anything up to
+// the next "]". Such a tag is read here in one scan, with the same outcome as the steps one
+// character at a time: name and value are filled and the input stands after the "]". Any other
+// form, and a tag that goes on past the buffer, answer false with nothing taken. While the first
+// tag is still to come, only the names that open a section are taken here.
+bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
+    const unsigned char* const stop = input.limit();
+    const unsigned char* p = skipBufferedWhiteSpace(input.cursor(), stop);
+    if (p == stop || *p != '[') return false;
+    p = skipBufferedWhiteSpace(p + 1, stop);
+
+    const unsigned char* const nameStart = p;
+    while (p != stop && NameCharTable[*p]) ++p;
+    const std::size_t nameLength = static_cast<std::size_t>(p - nameStart);
+    if (p == stop || nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
+        *p == '[')
+        return false;
+    std::memcpy(name, nameStart, nameLength);
+    name[nameLength] = '\0';
+    if (firstTag) {
+        if (std::strcmp(name, "vent") == 0) {
+            std::strcpy(name, "Event");
+        } else if (std::strcmp(name, "Event") != 0) {
+            return false;
+        }
+    }
+
+    p = skipBufferedWhiteSpace(p, stop);
+    if (p == stop || *p != '"') return false;
+    const unsigned char* const valueStart = p + 1;
+    std::size_t room = static_cast<std::size_t>(stop - valueStart);
+    if (room > static_cast<std::size_t>(TagTextLimit) + 1) room = TagTextLimit + 1;
+    const auto* quote = static_cast<const unsigned char*>(std::memchr(valueStart, '"', room));
+    if (quote == nullptr) return false;
+    const auto* close = static_cast<const unsigned char*>(
+        std::memchr(quote + 1, ']', static_cast<std::size_t>(stop - (quote + 1))));
+    if (close == nullptr) return false;
+
+    const std::size_t valueLength = static_cast<std::size_t>(quote - valueStart);
+    std::memcpy(value, valueStart, valueLength);
+    value[valueLength] = '\0';
+    input.advanceTo(close + 1);
+    return true;
+}
 
 }  // namespace
 
@@ -62,6 +126,12 @@ void readTags(PgnInput& input, PgnTagList& tags) {
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
     for (;;) {
+        if (readBufferedTag(input, firstTag, name, value)) {
+            firstTag = false;
+            tags.append(name, value);
+            continue;
+        }
+
         int c = skipWhiteSpace(input);
         if (c != '[') {
             input.pushBack(c);
@@ -117,7 +187,23 @@ void readTags(PgnInput& input, PgnTagList& tags) {
 }
 
 void skipToTagSection(PgnInput& input) {
-    input.pushBack(input.skipWhile([](int c) { return c != '['; }));
+    // Buffer load by buffer load with memchr; the character steps only where the buffer ends.
+    for (;;) {
+        const unsigned char* const start = input.cursor();
+        const auto* bracket = static_cast<const unsigned char*>(
+            std::memchr(start, '[', static_cast<std::size_t>(input.limit() - start)));
+        if (bracket != nullptr) {
+            input.advanceTo(bracket);  // the "[" is left to be read
+            return;
+        }
+        input.advanceTo(input.limit());
+        const int c = input.read();
+        if (c == EndOfInputChar) return;
+        if (c == '[') {
+            input.pushBack(c);
+            return;
+        }
+    }
 }
 
 const char* findTag(const PgnTagList* tags, const char* name) {

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pgn/char_class.h"
 
 namespace {
@@ -122,6 +126,67 @@ inline const unsigned char* scan(const unsigned char* p, const unsigned char* st
     return p;
 }
 
+#if defined(__SSE2__)
+// The same scans sixteen characters at a time where that many are buffered: a token's end is found
+// with one comparison of the whole group instead of a branch per character, which the short and
+// varied tokens of move text mispredict. The sets are those of the tables above.
+using Group = __m128i;
+
+// The characters of the group that lie in [lo, hi], as a byte mask.
+inline Group inRange(Group v, unsigned char lo, unsigned char hi) {
+    const Group shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - lo)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
+}
+
+inline Group whiteSpaceOf(Group v) {
+    return _mm_or_si128(inRange(v, '\t', '\r'), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+}
+
+inline Group sanCharsOf(Group v) {
+    const Group letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+    const Group signs = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
+    return _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', '9')), signs);
+}
+
+inline Group moveNumberCharsOf(Group v) {
+    return _mm_or_si128(inRange(v, '0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+}
+
+template <Group (*Members)(Group)>
+inline const unsigned char* scanGroups(const unsigned char* p, const unsigned char* stop,
+                                       const ByteSet& set) {
+    while (stop - p >= 16) {
+        const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
+        const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(Members(v))) & 0xFFFFu;
+        if (outside != 0) return p + __builtin_ctz(outside);
+        p += 16;
+    }
+    return scan(p, stop, set);
+}
+
+inline const unsigned char* scanWhiteSpace(const unsigned char* p, const unsigned char* stop) {
+    return scanGroups<whiteSpaceOf>(p, stop, WhiteSpaceSet);
+}
+inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
+    return scanGroups<sanCharsOf>(p, stop, SanSet);
+}
+inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
+    return scanGroups<moveNumberCharsOf>(p, stop, MoveNumberSet);
+}
+#else
+inline const unsigned char* scanWhiteSpace(const unsigned char* p, const unsigned char* stop) {
+    return scan(p, stop, WhiteSpaceSet);
+}
+inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
+    return scan(p, stop, SanSet);
+}
+inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
+    return scan(p, stop, MoveNumberSet);
+}
+#endif
+
 }  // namespace
 
 // The same steps as readTokenSlowly, on the buffered characters: a token that lies wholly in the
@@ -131,7 +196,7 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
     TokenText text(tokenText, capacity);
 
     const unsigned char* const stop = input.limit();
-    const unsigned char* p = scan(input.cursor(), stop, WhiteSpaceSet);
+    const unsigned char* p = scanWhiteSpace(input.cursor(), stop);
     input.advanceTo(p);
     if (p == stop) return readTokenSlowly(input, text);
 
@@ -140,7 +205,7 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
     const unsigned char* next;  // where reading goes on
     PgnToken kind;
     if (isLetter(c)) {
-        end = next = scan(p + 1, stop, SanSet);
+        end = next = scanSan(p + 1, stop);
         kind = SanMove;
     } else if (isDigit(c)) {
         if (stop - p < 3) return readTokenSlowly(input, text);
@@ -154,7 +219,7 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
             next = end + 1;  // the white space that ends a result is consumed
             kind = GameResult;
         } else {
-            end = next = scan(p + 1, stop, MoveNumberSet);
+            end = next = scanMoveNumber(p + 1, stop);
             kind = MoveNumber;
         }
     } else if (c == '{') {

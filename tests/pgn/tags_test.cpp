@@ -64,6 +64,20 @@ const TagCase tagCases[] = {
     {"leading white space", " \r\n[Event \"A\"]", {{"Event", "A"}}, EndOfInputChar},
     {"no section", "1. e4", {}, '1'},
     {"empty input", "", {}, EndOfInputChar},
+    {"name one short of the limit",
+     "[Event \"A\"][" + std::string(254, 'N') + " \"x\"] *",
+     {{"Event", "A"}, {std::string(254, 'N'), "x"}},
+     '*'},
+    {"name of the limit",
+     "[Event \"A\"][" + std::string(255, 'N') + "\"x\"] *",
+     {{"Event", "A"}, {std::string(255, 'N'), "x"}},
+     '*'},
+    {"empty name", "[Event \"A\"][ \"x\"]", {{"Event", "A"}, {"", "x"}}, EndOfInputChar},
+    {"name glued to a bracket after the first tag",
+     "[Event \"A\"][Site[Round \"1\"]",
+     {{"Event", "A"}, {"Site", ""}},
+     EndOfInputChar},
+    {"NUL in the first name", std::string("[Ev\0ent \"A\"] *", 14), {}, '"'},
     {"NUL ends a value", std::string("[Event \"a\0b\"]", 13), {{"Event", "a"}}, EndOfInputChar},
 };
 
@@ -133,4 +147,21 @@ TEST(PgnTag, OwnsCopiesOfItsTexts) {
     value[0] = 'X';
     EXPECT_STREQ(tag.name, "Site");
     EXPECT_STREQ(tag.value, "Here");
+}
+
+TEST(SkipToTagSection, StopsAtTheNextBracketOrTheEnd) {
+    const std::pair<std::string, int> cases[] = {
+        {"1. e4 e5 1-0\r\n\r\n[Event", '['},   {"[Event", '['},
+        {"no section at all", EndOfInputChar}, {"", EndOfInputChar},
+        {std::string(5000, 'x') + "[", '['},
+    };
+    for (const auto& [text, next] : cases) {
+        for (std::size_t chunk : {0, 1, 3, 4096}) {
+            SCOPED_TRACE(text.substr(0, 20) + ", chunk " + std::to_string(chunk));
+            PgnInput input(text.data(), text.size(), chunk);
+            skipToTagSection(input);
+            EXPECT_EQ(input.read(), next);
+            EXPECT_EQ(input.atEnd(), next == EndOfInputChar);
+        }
+    }
 }

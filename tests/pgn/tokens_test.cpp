@@ -82,6 +82,20 @@ TEST(ReadToken, Table) {
     }
 }
 
+TEST(ReadToken, EveryByteEndsOrContinuesATokenAsItDoesOneCharacterAtATime) {
+    // Each byte value inside and after long and short words, numbers and white space; whole, the
+    // text is scanned a group of characters at a time, handed out one byte at a time it is not.
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string text;
+        for (const char* word : {"Nf3", "Qxe8=Q+", "0-0-0", "12.", "123456789012345678.", "e4"})
+            text += std::string(word) + byte + word + std::string(17, ' ') + byte + " ";
+        text += "Nbxd7Nbxd7Nbxd7Nbxd7" + byte + std::string(20, '\t') + byte + "x";
+        SCOPED_TRACE(b);
+        EXPECT_EQ(tokensOf(text), tokensOf(text, TokenBufferSize, 1));
+    }
+}
+
 TEST(ReadToken, CorpusReadsTheSameInAnyChunks) {
     std::ifstream in(std::string(GAMESIFT_CORPUS_DIR) + "/annotated.pgn", std::ios::binary);
     if (!in) GTEST_SKIP() << "corpus not present";

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <mutex>
 
+#include "engine/memory/pool_lock.h"
+
 // Bytes in one chunk that a pool carves its blocks from.
 constexpr std::size_t PoolChunkSize = 4096;
 
@@ -54,13 +56,25 @@ class BlockPool {
 
     // At least `size` writable bytes, aligned to PoolAlignment; never null. `size` must not
     // exceed MaxPoolRequest (a larger request is reported as a broken invariant).
-    void* allocate(std::size_t size);
+    void* allocate(std::size_t size) {
+        // The usual case inline: a block from the free list. Everything else, with the whole
+        // algorithm under the lock again, out of line.
+        if (size <= MaxPoolRequest) {
+            std::lock_guard<PoolLock> guard(lock);
+            if (freeBlocks != nullptr) {
+                std::byte* block = static_cast<std::byte*>(freeBlocks);
+                freeBlocks = *reinterpret_cast<void**>(block);
+                return block + PoolLinkSize;
+            }
+        }
+        return allocateSlowly(size);
+    }
     // Takes back a block that allocate of this pool returned and that is not free yet.
     void free(void* block);
     // The same as free for each block of `blocks` in order, under one taking of the lock.
     template <typename Blocks>
     void freeEach(const Blocks& blocks) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<PoolLock> guard(lock);
         for (void* block : blocks) pushFree(block);
     }
     // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
@@ -70,6 +84,7 @@ class BlockPool {
     std::size_t chunkCount() const;
 
   private:
+    void* allocateSlowly(std::size_t size);
     void releaseChunks(PoolChunk* list);
     // Puts a block at the head of the free list; the lock is held.
     void pushFree(void* userPointer) {
@@ -82,7 +97,7 @@ class BlockPool {
     PoolChunk* spareChunks = nullptr;  // kept after freeAll(false), head reused first
     std::byte* carvePoint = nullptr;   // first uncarved byte of the current chunk
     void* freeBlocks = nullptr;        // returned blocks, chained through their link words
-    mutable std::mutex lock;
+    mutable PoolLock lock;
 };
 
 // The program's pools, alive from before the program's own code runs until process exit.
