@@ -6,8 +6,9 @@
 # Builds the release configuration in its own build directory, installs the peer tools when
 # missing, then times each pair of commands in the same hyperfine run, round after round, and
 # prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move,
-# the peak resident memory of gamesift on the file, on the corpus with -p 0 and on a file of at
-# least 1 GB made by concatenating the corpus, and the micro-benchmarks.
+# the peak resident memory of gamesift on the file, on the corpus with -p 0, on 100000 distinct
+# random games (the duplicate filter full) and on a file of at least 1 GB made by concatenating
+# the corpus, and the micro-benchmarks.
 #
 # Settings through the environment: ROUNDS (3), RUNS per round and command (5), BIG=0 skips the
 # 1 GB file, MICRO=0 skips the micro-benchmarks, BUILD_DIR (build-bench under the project).
@@ -96,6 +97,13 @@ echo "   -p 0  $(basename "$file"): $(peak "$gamesift" -p 0 "$file")"
 for f in "$corpus"/*.pgn; do
   [ "$f" = "$file" ] || echo "   -p 0  $(basename "$f"): $(peak "$gamesift" -p 0 "$f")"
 done
+
+# More distinct games than the duplicate filter holds (65535), so that it is full.
+if [ -x "$build/randgames" ]; then
+  "$build/randgames" 100000 7 >"$work/distinct.pgn"
+  echo "   -p 0  100000 distinct random games (filter full): $(peak "$gamesift" -p 0 "$work/distinct.pgn")"
+  rm -f "$work/distinct.pgn"
+fi
 
 if [ "${BIG:-1}" != 0 ]; then
   big=$work/big.pgn

@@ -202,6 +202,7 @@ Move readSan(Board& board, ColorType side, const char* text) {
                 reachingOfKind(board, destination, side, static_cast<PieceType>(piece));
             int inCheck = -1;
             int found = 0;
+            Move foundMove = NullMove;
             for (Square square = reaching.popFirst(); square != InvalidSquare;
                  square = reaching.popFirst()) {
                 if (fileHint != 0 && FileOf[square] != fileHint) continue;
@@ -211,10 +212,11 @@ Move readSan(Board& board, ColorType side, const char* text) {
                 if (cannotExposeKing(board, side, square, inCheck) ||
                     kingSafeAfter(board, side, move)) {
                     ++found;
-                    origin = square;
+                    foundMove = move;
                 }
             }
-            if (found != 1) return NullMove;
+            // The one candidate's move is the move built below from its square, already made.
+            return found == 1 ? foundMove : NullMove;
         }
     }
 
