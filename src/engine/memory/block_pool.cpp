@@ -13,7 +13,7 @@ void*& linkOf(std::byte* block) { return *reinterpret_cast<void**>(block); }
 }  // namespace
 
 BlockPool::~BlockPool() {
-    std::lock_guard<PoolLock> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     releaseChunks(spareChunks);
     releaseChunks(usedChunks);
     spareChunks = usedChunks = nullptr;
@@ -34,7 +34,7 @@ void* BlockPool::allocateSlowly(std::size_t size) {
     if (size > MaxPoolRequest)
         reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
 
-    std::lock_guard<PoolLock> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     if (freeBlocks != nullptr) {
         std::byte* block = static_cast<std::byte*>(freeBlocks);
         freeBlocks = linkOf(block);
@@ -67,12 +67,12 @@ void* BlockPool::allocateSlowly(std::size_t size) {
 }
 
 void BlockPool::free(void* userPointer) {
-    std::lock_guard<PoolLock> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     pushFree(userPointer);
 }
 
 void BlockPool::freeAll(bool releaseMemory) {
-    std::lock_guard<PoolLock> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     if (releaseMemory) {
         releaseChunks(spareChunks);
         spareChunks = nullptr;
@@ -93,7 +93,7 @@ void BlockPool::freeAll(bool releaseMemory) {
 }
 
 std::size_t BlockPool::chunkCount() const {
-    std::lock_guard<PoolLock> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     std::size_t count = 0;
     for (const PoolChunk* chunk = usedChunks; chunk != nullptr; chunk = chunk->next) ++count;
     for (const PoolChunk* chunk = spareChunks; chunk != nullptr; chunk = chunk->next) ++count;

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <mutex>
 
-#include "engine/memory/pool_lock.h"
-
 // Bytes in one chunk that a pool carves its blocks from.
 constexpr std::size_t PoolChunkSize = 4096;
 
@@ -74,7 +72,7 @@ class BlockPool {
     // The same as free for each block of `blocks` in order, under one taking of the lock.
     template <typename Blocks>
     void freeEach(const Blocks& blocks) {
-        std::lock_guard<PoolLock> guard(lock);
+        std::lock_guard<std::mutex> guard(lock);
         for (void* block : blocks) pushFree(block);
     }
     // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
@@ -97,7 +95,7 @@ class BlockPool {
     PoolChunk* spareChunks = nullptr;  // kept after freeAll(false), head reused first
     std::byte* carvePoint = nullptr;   // first uncarved byte of the current chunk
     void* freeBlocks = nullptr;        // returned blocks, chained through their link words
-    mutable PoolLock lock;
+    mutable std::mutex lock;
 };
 
 // The program's pools, alive from before the program's own code runs until process exit.
