@@ -58,7 +58,7 @@ class BlockPool {
         // The usual case inline: a block from the free list. Everything else, with the whole
         // algorithm under the lock again, out of line.
         if (size <= MaxPoolRequest) {
-            std::lock_guard<PoolLock> guard(lock);
+            std::lock_guard<std::mutex> guard(lock);
             if (freeBlocks != nullptr) {
                 std::byte* block = static_cast<std::byte*>(freeBlocks);
                 freeBlocks = *reinterpret_cast<void**>(block);
