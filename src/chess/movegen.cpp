@@ -258,6 +258,36 @@ int MoveGenerator::generateAllMoves(Move* out) {
     return n;
 }
 
+int kingEvasionTargets(const Board& b, const Bitboard& checkers, Square* out) {
+    const ColorType opp = oppositeColor(b.sideToMove);
+    const Square K = b.kingSquare[b.sideToMove];
+    const uint64_t checkerBits = checkers.value();
+    const bool single = checkerBits != 0 && (checkerBits & (checkerBits - 1)) == 0;
+    const Square C = single ? checkers.firstSquare() : InvalidSquare;
+    Square targets[MaxTargets];
+    const int nt = pieceTargets(b, K, targets);
+    int n = 0;
+    for (int i = 0; i < nt; ++i) {
+        const Square T = targets[i];
+        if (b.isAttacked(T, opp)) continue;
+        // Capturing a lone checker is produced with the other captures.
+        if (T == C) continue;
+        bool alongLine = false;
+        Bitboard xs = checkers;
+        for (Square X = xs.popFirst(); X != InvalidSquare; X = xs.popFirst()) {
+            const PieceType kind = typeOf(b.contents[X]);
+            if (kind != Bishop && kind != Rook && kind != Queen) continue;
+            const int d = Direction[X][T];
+            if (d != 0 && T == K + d) {
+                alongLine = true;
+                break;
+            }
+        }
+        if (!alongLine) out[n++] = T;
+    }
+    return n;
+}
+
 int MoveGenerator::generateEvasions(Move* out) {
     Board& b = board_;
     const ColorType own = b.sideToMove;
@@ -330,23 +360,7 @@ int MoveGenerator::generateEvasions(Move* out) {
     }
 
     Square targets[MaxTargets];
-    const int nt = pieceTargets(b, K, targets);
-    for (int i = 0; i < nt; ++i) {
-        const Square T = targets[i];
-        if (b.isAttacked(T, opp)) continue;
-        if (checkerCount <= 1 && T == C) continue;
-        bool alongLine = false;
-        Bitboard xs = checkers;
-        for (Square X = xs.popFirst(); X != InvalidSquare; X = xs.popFirst()) {
-            const PieceType kind = typeOf(b.contents[X]);
-            if (kind != Bishop && kind != Rook && kind != Queen) continue;
-            const int d = Direction[X][T];
-            if (d != 0 && T == K + d) {
-                alongLine = true;
-                break;
-            }
-        }
-        if (!alongLine) out[n++] = createMove(b, K, T, InvalidPiece);
-    }
+    const int nt = kingEvasionTargets(b, checkers, targets);
+    for (int i = 0; i < nt; ++i) out[n++] = createMove(b, K, targets[i], InvalidPiece);
     return n;
 }

@@ -22,6 +22,12 @@ int piecesReaching(const Board& board, Square sq, ColorType colour, Square* out)
 // allows it, the squares between king and rook are empty, and neither the king's square nor
 // the squares it crosses and reaches are attacked. The rooks are answered for by the status.
 bool castlingAllowed(const Board& board, bool kingSide);
+
+// The squares the king of the side to move may step to against the given checkers, in the order
+// of its targets: not attacked, not a lone checker's square (its capture is listed with the other
+// captures), and not along a sliding checker's line away from it, which the king itself still
+// shields from the attack test.
+int kingEvasionTargets(const Board& board, const Bitboard& checkers, Square* out);
 // The squares strictly between from and to on a shared line, starting next to from.
 int squaresBetween(Square from, Square to, Square* out);
 

@@ -9,39 +9,12 @@
 // Evasions of the position after a checking move; only their number matters.
 static Move evasions[MaxMoves];
 
-// Whether the evasions of a position in check include a king move: the king-move part of
-// generateEvasions, which lists each of the king's targets that is not attacked, is not the lone
-// checker's square (its capture is listed with the captures) and does not step along a checking
-// line away from a sliding checker. When one passes the list is not empty, which is all the
-// check mark needs; otherwise the whole list is generated.
+// Whether the evasions of a position in check include a king move. When one does, the list is not
+// empty, which is all the check mark needs; otherwise the whole list is generated.
 static bool kingCanStep(const Board& b) {
-    const ColorType own = b.sideToMove;
-    const ColorType opp = oppositeColor(own);
-    const Square K = b.kingSquare[own];
-    const Bitboard checkers = b.attackers(K, opp);
-    const uint64_t checkerBits = checkers.value();
-    const int checkerCount = checkerBits == 0 ? 0 : (checkerBits & (checkerBits - 1)) ? 2 : 1;
-    const Square C = checkerCount == 1 ? checkers.firstSquare() : InvalidSquare;
+    const Square K = b.kingSquare[b.sideToMove];
     Square targets[MaxTargets];
-    const int nt = pieceTargets(b, K, targets);
-    for (int i = 0; i < nt; ++i) {
-        const Square T = targets[i];
-        if (b.isAttacked(T, opp)) continue;
-        if (checkerCount <= 1 && T == C) continue;
-        bool alongLine = false;
-        Bitboard xs = checkers;
-        for (Square X = xs.popFirst(); X != InvalidSquare; X = xs.popFirst()) {
-            const PieceType kind = typeOf(b.contents[X]);
-            if (kind != Bishop && kind != Rook && kind != Queen) continue;
-            const int d = Direction[X][T];
-            if (d != 0 && T == K + d) {
-                alongLine = true;
-                break;
-            }
-        }
-        if (!alongLine) return true;
-    }
-    return false;
+    return kingEvasionTargets(b, b.attackers(K, oppositeColor(b.sideToMove)), targets) > 0;
 }
 
 static char* writeText(char* out, const char* text) {
