@@ -4,6 +4,27 @@
 #include "chess/geometry.h"
 #include "chess/line_blockers.h"
 
+// The four occupancy bitboards that the attack test reads, for a trial move made on them alone
+// instead of on a copy of the board.
+struct TrialOccupancy {
+    Bitboard all, r90, a1h8, a8h1;
+
+    void remove(Square sq) {
+        const MaskRecord& r = MaskRecords[sq];
+        all &= r.clearMask;
+        r90 &= r.clearMask90;
+        a1h8 &= r.clearMaskA1H8;
+        a8h1 &= r.clearMaskA8H1;
+    }
+    void add(Square sq) {
+        const MaskRecord& r = MaskRecords[sq];
+        all |= r.mask;
+        r90 |= r.mask90;
+        a1h8 |= r.maskA1H8;
+        a8h1 |= r.maskA8H1;
+    }
+};
+
 // Whether sq is attacked by the pieces given as the attacking side's sets, over the given
 // occupancy bitboards. The Board's attack test and the trial move of the legality test share
 // it. The cheapest tests run first, and the line lookups only when a suitable slider stands

@@ -12,24 +12,9 @@
 inline bool givesCheck(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;
     const ColorType o = oppositeColor(c);
-    Bitboard occupied = b.allOccupied, occupied90 = b.occupied90;
-    Bitboard occupiedA1H8 = b.occupiedA1H8, occupiedA8H1 = b.occupiedA8H1;
+    TrialOccupancy occ{b.allOccupied, b.occupied90, b.occupiedA1H8, b.occupiedA8H1};
     Bitboard pawns = b.pawns[c], knights = b.knights[c], kings = b.kings[c];
     Bitboard rooks = b.rookMovers[c], bishops = b.bishopMovers[c];
-    auto remove = [&](Square sq) {
-        const MaskRecord& r = MaskRecords[sq];
-        occupied &= r.clearMask;
-        occupied90 &= r.clearMask90;
-        occupiedA1H8 &= r.clearMaskA1H8;
-        occupiedA8H1 &= r.clearMaskA8H1;
-    };
-    auto add = [&](Square sq) {
-        const MaskRecord& r = MaskRecords[sq];
-        occupied |= r.mask;
-        occupied90 |= r.mask90;
-        occupiedA1H8 |= r.maskA1H8;
-        occupiedA8H1 |= r.maskA8H1;
-    };
 
     if (m.moveType == KCastle || m.moveType == QCastle) {
         const bool kside = m.moveType == KCastle;
@@ -37,10 +22,10 @@ inline bool givesCheck(const Board& b, const Move& m) {
         const Square rookFrom = kside ? k + 3 : k - 4;
         const Square rookTo = kside ? k + 1 : k - 1;
         const Square kingTo = kside ? k + 2 : k - 2;
-        remove(k);
-        remove(rookFrom);
-        add(kingTo);
-        add(rookTo);
+        occ.remove(k);
+        occ.remove(rookFrom);
+        occ.add(kingTo);
+        occ.add(rookTo);
         kings = (kings & MaskRecords[k].clearMask) | MaskRecords[kingTo].mask;
         rooks = (rooks & MaskRecords[rookFrom].clearMask) | MaskRecords[rookTo].mask;
     } else {
@@ -80,10 +65,10 @@ inline bool givesCheck(const Board& b, const Move& m) {
                 kings ^= toggle;
                 break;
         }
-        if (m.moveType == EnPassant && m.capturedPiece == Pawn) remove(b.enPassantSquare[o]);
-        remove(m.from);
-        add(m.to);
+        if (m.moveType == EnPassant && m.capturedPiece == Pawn) occ.remove(b.enPassantSquare[o]);
+        occ.remove(m.from);
+        occ.add(m.to);
     }
-    return squareAttacked(b.kingSquare[o], c, pawns, knights, kings, rooks, bishops, occupied,
-                          occupied90, occupiedA1H8, occupiedA8H1) != 0;
+    return squareAttacked(b.kingSquare[o], c, pawns, knights, kings, rooks, bishops, occ.all,
+                          occ.r90, occ.a1h8, occ.a8h1) != 0;
 }

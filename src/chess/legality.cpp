@@ -36,36 +36,21 @@ int isLegalByGeneration(Board& board, Square from, Square to) {
 int leavesKingAttacked(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;
     const ColorType o = oppositeColor(c);
-    Bitboard occupied = b.allOccupied, occupied90 = b.occupied90;
-    Bitboard occupiedA1H8 = b.occupiedA1H8, occupiedA8H1 = b.occupiedA8H1;
+    TrialOccupancy occ{b.allOccupied, b.occupied90, b.occupiedA1H8, b.occupiedA8H1};
     Bitboard pawns = b.pawns[o], knights = b.knights[o];
     Bitboard rooks = b.rookMovers[o], bishops = b.bishopMovers[o];
-    auto remove = [&](Square sq) {
-        const MaskRecord& r = MaskRecords[sq];
-        occupied &= r.clearMask;
-        occupied90 &= r.clearMask90;
-        occupiedA1H8 &= r.clearMaskA1H8;
-        occupiedA8H1 &= r.clearMaskA8H1;
-    };
-    auto add = [&](Square sq) {
-        const MaskRecord& r = MaskRecords[sq];
-        occupied |= r.mask;
-        occupied90 |= r.mask90;
-        occupiedA1H8 |= r.maskA1H8;
-        occupiedA8H1 |= r.maskA8H1;
-    };
 
     Square king = b.kingSquare[c];
     if (m.moveType == KCastle || m.moveType == QCastle) {
         const bool kside = m.moveType == KCastle;
-        remove(king);
-        remove(kside ? king + 3 : king - 4);
-        add(kside ? king + 1 : king - 1);
+        occ.remove(king);
+        occ.remove(kside ? king + 3 : king - 4);
+        occ.add(kside ? king + 1 : king - 1);
         king += kside ? 2 : -2;
-        add(king);
+        occ.add(king);
     } else {
-        remove(m.from);
-        add(m.to);
+        occ.remove(m.from);
+        occ.add(m.to);
         if (m.capturedPiece != Empty) {
             const Square cs = m.moveType == EnPassant ? b.enPassantSquare[o] : m.to;
             const Bitboard keep = MaskRecords[cs].clearMask;
@@ -73,12 +58,12 @@ int leavesKingAttacked(const Board& b, const Move& m) {
             knights &= keep;
             rooks &= keep;
             bishops &= keep;
-            if (m.moveType == EnPassant) remove(cs);
+            if (m.moveType == EnPassant) occ.remove(cs);
         }
         if (m.movedPiece == King) king = m.to;
     }
-    return squareAttacked(king, o, pawns, knights, b.kings[o], rooks, bishops, occupied, occupied90,
-                          occupiedA1H8, occupiedA8H1) != 0;
+    return squareAttacked(king, o, pawns, knights, b.kings[o], rooks, bishops, occ.all, occ.r90,
+                          occ.a1h8, occ.a8h1) != 0;
 }
 
 // Whether generateAllMoves, outside check, lists a move with the candidate's first word.
