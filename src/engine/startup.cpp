@@ -71,8 +71,7 @@ void startUp(const char* path, int useBook, int useLog) {
 
 void shutDown() {
     if (bookReader != nullptr) {
-        bookReader->closeFiles();
-        bookPool.freeAll(true);
+        // Its destructor closes both files and empties bookPool.
         delete bookReader;
         bookReader = nullptr;
     }
