@@ -136,11 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     owned[length] = '\0';
 
     Board board = original;
-    Move m = readSan(board, board.sideToMove, owned.get());
+    bool known = false;
+    Move m = readSan(board, board.sideToMove, owned.get(), known);
     check(samePosition(board, original), "readSan changed the board");
     if (m.from == InvalidSquare) return 0;
     check(m.from < 64 && m.to < 64, "readSan answered a square off the board");
-    if (!isLegal(board, m.from, m.to)) return 0;
+    const bool legal = isLegal(board, m.from, m.to) != 0;
+    check(legal || !known, "readSan vouched for a move that isLegal refuses");
+    if (!legal) return 0;
     check(samePosition(board, original), "isLegal changed the board");
 
     // The generator's move with the same squares (and promotion piece).

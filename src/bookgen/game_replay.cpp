@@ -40,8 +40,9 @@ void startReplay(ReplayRun& run, ReplayGame& game) {
 
 bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
     Board& board = run.board;
-    Move move = readSan(board, game.replaySide, san);
-    if (move.from != InvalidSquare && isLegal(board, move.from, move.to)) {
+    bool known;
+    Move move = readSan(board, game.replaySide, san, known);
+    if (move.from != InvalidSquare && (known || isLegal(board, move.from, move.to))) {
         game.moves.append(board, move);
         // The text a kept game prints for this move, written from this very position.
         if (game.moveTextCount < run.maxPly) {

@@ -3,6 +3,7 @@
 #include "chess/attack_test.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/open_line.h"
 
 // The candidate move of isLegal: a pawn reaching the last rank is tried as a queen.
 static Move candidateMove(const Board& board, Square from, Square to) {
@@ -90,12 +91,10 @@ int isLegal(Board& board, Square from, Square to) {
         if (!listed(moves, count, candidate)) return 0;
     } else {
         if (!generatorLists(board, candidate)) return 0;
-        // Outside check, a piece other than the king that leaves a square sharing no line with
-        // its king, and takes nothing but what stands on its destination (no en passant), cannot
-        // leave the king attacked: only the emptied square could open a line, and it lies on none.
-        if (candidate.movedPiece != King && candidate.moveType != EnPassant &&
-            Direction[board.kingSquare[board.sideToMove]][from] == 0)
-            return 1;
+        // Outside check, a piece other than the king that takes nothing but what stands on its
+        // destination (no en passant) can only expose its king along the line it leaves.
+        if (candidate.movedPiece != King && candidate.moveType != EnPassant)
+            return opensLineToKing(board, from, to) ? 0 : 1;
     }
     return leavesKingAttacked(board, candidate) ? 0 : 1;
 }

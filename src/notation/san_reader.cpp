@@ -3,6 +3,7 @@
 #include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
+#include "chess/open_line.h"
 #include "chess/reaching.h"
 
 // ASCII character classes for a byte of the text; bytes 128..255 are none of them, whatever the
@@ -84,25 +85,21 @@ static bool promotesToNothing(const Move& move) {
     return move.moveType == Promotion && !isPromotionPiece(move.promotion);
 }
 
-// Whether side's king is safe once the move is made. For the side to move, the trial on the
-// attack test's bitboards answers as a copy of the board would; a caller's side other than the
-// board's keeps the copy.
-static bool kingSafeAfter(const Board& board, ColorType side, const Move& move) {
-    if (side == board.sideToMove) return !leavesKingAttacked(board, move);
+// Whether side's king is safe once the move is made. For the side to move, the check answer is
+// computed once per position and kept on the board; outside check a piece other than the king
+// (no en passant) can only expose its king along the line it leaves, and otherwise the trial on
+// the attack test's bitboards answers as a copy of the board would. A caller's side other than
+// the board's keeps the copy.
+static bool kingSafeAfter(Board& board, ColorType side, const Move& move) {
+    if (side == board.sideToMove) {
+        if (move.movedPiece != King && move.moveType != EnPassant &&
+            board.checkStatus() == NotInCheck)
+            return !opensLineToKing(board, move.from, move.to);
+        return !leavesKingAttacked(board, move);
+    }
     Board trial = board;
     doMove(trial, move);
     return !trial.isAttacked(trial.kingSquare[side], oppositeColor(side));
-}
-
-// Whether moving the piece on from (not the king) surely leaves its king unattacked, so that the
-// trial move can be spared: the king is not in check now, and from shares no line with the king,
-// so emptying it opens no line. Only own pieces move and enemy pieces can only disappear, so no
-// other attack can appear. inCheck caches the king's state for one call (-1: not yet known).
-static bool cannotExposeKing(const Board& board, ColorType side, Square from, int& inCheck) {
-    const Square king = board.kingSquare[side];
-    if (from == king || Direction[king][from] != 0) return false;
-    if (inCheck < 0) inCheck = board.isAttacked(king, oppositeColor(side)) ? 1 : 0;
-    return inCheck == 0;
 }
 
 static bool containsOriginSeparator(const char* p) {
@@ -112,6 +109,12 @@ static bool containsOriginSeparator(const char* p) {
 }
 
 Move readSan(Board& board, ColorType side, const char* text) {
+    bool legal;
+    return readSan(board, side, text, legal);
+}
+
+Move readSan(Board& board, ColorType side, const char* text, bool& legal) {
+    legal = false;
     const char* p = text;
     while (isSpace(byteAt(p))) ++p;
 
@@ -200,7 +203,6 @@ Move readSan(Board& board, ColorType side, const char* text) {
             // order they are met in: the answer needs exactly one of them.
             Bitboard reaching =
                 reachingOfKind(board, destination, side, static_cast<PieceType>(piece));
-            int inCheck = -1;
             int found = 0;
             Move foundMove = NullMove;
             for (Square square = reaching.popFirst(); square != InvalidSquare;
@@ -209,14 +211,17 @@ Move readSan(Board& board, ColorType side, const char* text) {
                 if (rankHint != 0 && 9 - RowOf[square] != rankHint) continue;
                 const Move move = createMove(board, square, destination, promotion);
                 if (promotesToNothing(move)) return NullMove;
-                if (cannotExposeKing(board, side, square, inCheck) ||
-                    kingSafeAfter(board, side, move)) {
+                if (kingSafeAfter(board, side, move)) {
                     ++found;
                     foundMove = move;
                 }
             }
-            // The one candidate's move is the move built below from its square, already made.
-            return found == 1 ? foundMove : NullMove;
+            // A piece of the named kind that reaches the destination by its movement rules and
+            // keeps its king safe makes a move the generator lists: for the side to move, the
+            // answer is already known to be legal.
+            if (found != 1) return NullMove;
+            legal = side == board.sideToMove;
+            return foundMove;
         }
     }
 

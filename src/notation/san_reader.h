@@ -10,8 +10,11 @@
 constexpr int CastleTokenLimit = 9;
 
 // The move that text names for side (the board's side to move), or NullMove. The board is left as
-// it was; candidate moves are tried on copies. Not re-entrant (module-wide scratch list).
+// it was, apart from its cached check answer; candidate moves are tried on bitboards or copies.
 Move readSan(Board& board, ColorType side, const char* text);
+// The same, and legal tells whether the answer is known to be a legal move of the side to move (as
+// isLegal would say); when false, a move that is not NullMove still needs isLegal.
+Move readSan(Board& board, ColorType side, const char* text, bool& legal);
 
 // The castling move of side for the normalised text "O-O" or "O-O-O", or NullMove; also NullMove
 // when the side's king is not on its starting square.

@@ -11,6 +11,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/open_line.h"
 #include "chess/reaching.h"
 #include "chess_test_util.h"
 
@@ -102,7 +103,7 @@ TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
 // The trials without a copy (the mover's king attacked, the other king in check) against a
 // copy and doMove, for every move that some piece of the side to move could make by its
 // movement rules (as the SAN reader tries them, in check or not), for each promotion piece,
-// and for the generated castlings.
+// and for the generated castlings; outside check, the one-line test for the moves it covers.
 TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
     std::vector<Board> positions;
     collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
@@ -126,9 +127,16 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
         Move moves[MaxMoves];
         const int count = MoveGenerator(position).generateAllMoves(moves);
         tries.insert(tries.end(), moves, moves + count);
+        const bool inCheck = position.checkStatus() == InCheck;
         for (const Move& m : tries) {
-            ASSERT_EQ(leavesKingAttacked(position, m), attackedOnCopy(position, m) != 0)
+            const bool attacked = attackedOnCopy(position, m) != 0;
+            ASSERT_EQ(leavesKingAttacked(position, m), attacked)
                 << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
+            // The one-line test, where it stands for the whole trial.
+            if (!inCheck && m.movedPiece != King && m.moveType != EnPassant) {
+                ASSERT_EQ(opensLineToKing(position, m.from, m.to), attacked)
+                    << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
+            }
             Board after = position;
             doMove(after, m);
             ASSERT_EQ(givesCheck(position, m), after.checkStatus() == InCheck)

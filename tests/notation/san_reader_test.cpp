@@ -4,8 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "chess/legality.h"
 #include "chess/make_move.h"
+#include "chess/movegen.h"
 #include "notation/san_test_support.h"
 
 // After 1.e4 d5.
@@ -289,4 +293,62 @@ TEST(ReadSan, NeverReadsPastTheEndOfTheText) {
             }
         }
     }
+}
+
+// A move that readSan vouches for is one isLegal accepts, and the same move readSan gives without
+// being asked: texts of every piece letter, hint, capture sign and destination, in positions with
+// pins, checks, double checks, promotions, en passant and castling, and the positions one legal
+// move on from them.
+TEST(ReadSan, AMoveKnownLegalIsLegal) {
+    const char* fens[] = {StartFen,
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+                          "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+                          "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+                          "4k3/8/8/2KPp2r/8/8/8/8 w - e6 0 1",
+                          "3rk3/8/8/8/1b6/8/3P4/R3K2R w KQ - 0 1",
+                          "4k3/8/8/8/4r3/8/3N1N2/1b2K3 w - - 0 1",
+                          PinnedKnightFen,
+                          ThreeQueensFen};
+    std::vector<Board> positions;
+    for (const char* fen : fens) {
+        Board board = boardFromFen(fen);
+        positions.push_back(board);
+        Move moves[MaxMoves];
+        const int count = MoveGenerator(board).generateAllMoves(moves);
+        for (int i = 0; i < count; ++i) {
+            if (!isLegal(board, moves[i].from, moves[i].to)) continue;
+            Board next = board;
+            doMove(next, moves[i]);
+            positions.push_back(next);
+        }
+    }
+    std::vector<std::string> texts;
+    for (const char* piece : {"", "N", "B", "R", "Q", "K"}) {
+        std::vector<std::string> hints = {""};
+        for (char f = 'a'; f <= 'h'; ++f) hints.push_back(std::string(1, f));
+        for (char r = '1'; r <= '8'; ++r) hints.push_back(std::string(1, r));
+        for (const std::string& hint : hints)
+            for (const char* capture : {"", "x"})
+                for (Square to = 0; to < 64; ++to)
+                    for (const char* promotion : {"", "=Q"}) {
+                        const std::string square = {static_cast<char>('a' + to % 8),
+                                                    static_cast<char>('8' - to / 8)};
+                        texts.push_back(piece + hint + capture + square + promotion);
+                    }
+    }
+    long known = 0;
+    for (const Board& position : positions) {
+        for (const std::string& text : texts) {
+            Board board = position;
+            bool legal = false;
+            const Move move = readSan(board, board.sideToMove, text.c_str(), legal);
+            Board plain = position;
+            ASSERT_EQ(readSan(plain, plain.sideToMove, text.c_str()), move) << text;
+            if (!legal) continue;
+            ++known;
+            ASSERT_EQ(isLegal(board, move.from, move.to), 1) << text << " " << describe(move);
+        }
+    }
+    EXPECT_GT(known, 1000);
 }
