@@ -12,7 +12,7 @@ Bitboard KingAttacks[64];
 Bitboard PawnAttacks[64][2];
 Bitboard DiagonalA1H8[64];
 Bitboard DiagonalA8H1[64];
-int Direction[64][64];
+int8_t Direction[64][64];
 uint8_t PatternIndex[256][8];
 uint8_t PatternBlockers[64];
 Bitboard HFileBlockers[64];
@@ -90,7 +90,8 @@ static void buildSquareTables() {
         for (Square s = sq; FileOf[s] != 8 && s + 9 <= 63; s += 9) a8h1.set(s + 9);
         DiagonalA8H1[sq] = a8h1;
 
-        for (Square t = 0; t < 64; ++t) Direction[sq][t] = directionBetween(sq, t);
+        for (Square t = 0; t < 64; ++t)
+            Direction[sq][t] = static_cast<int8_t>(directionBetween(sq, t));
     }
 }
 

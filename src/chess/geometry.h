@@ -45,7 +45,7 @@ extern Bitboard PawnAttacks[64][2];
 extern Bitboard DiagonalA1H8[64];
 extern Bitboard DiagonalA8H1[64];
 // Step from a towards b along a shared line (+-1, +-8, +-7, +-9), 0 when none or a == b.
-extern int Direction[64][64];
+extern int8_t Direction[64][64];
 
 // Blocker patterns: for an 8-bit occupancy and a position, the nearest occupied position below
 // and above it.

@@ -6,17 +6,25 @@
 
 static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back as they are
 
-GameMoveList::~GameMoveList() { moveRecordPool.freeEach(records); }
+GameMoveList::~GameMoveList() { giveBack(); }
+
+void GameMoveList::giveBack() {
+    moveRecordPool.freeEach(records, ahead + aheadNext, aheadCount - aheadNext);
+    aheadNext = aheadCount = 0;
+}
 
 void GameMoveList::clear() {
-    moveRecordPool.freeEach(records);
+    giveBack();
     records.clear();
     std::memset(positionCounts, 0, sizeof positionCounts);
 }
 
 void GameMoveList::append(const Board& board, const Move& move) {
-    auto* record =
-        new (moveRecordPool.allocate(sizeof(MoveRecord))) MoveRecord{move, board.hashCode};
+    if (aheadNext == aheadCount) {
+        aheadCount = moveRecordPool.allocateSome(sizeof(MoveRecord), ahead, RecordBlockBatch);
+        aheadNext = 0;
+    }
+    auto* record = new (ahead[aheadNext++]) MoveRecord{move, board.hashCode};
     // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
     if (records.size() == records.capacity()) records.reserve(records.capacity() + RecordGrowBy);
     records.push_back(record);

@@ -23,8 +23,13 @@ constexpr int PositionCountSize = 128;
 // The record array grows by this many slots at a time.
 constexpr int RecordGrowBy = 50;
 
+// Blocks the list takes from its pool at a time (the pool's lock is taken once for them).
+constexpr int RecordBlockBatch = 32;
+
 // One game's moves in the order they were made, each with the key before it. The records
-// live in moveRecordPool and go back to it when the list is destroyed.
+// live in moveRecordPool and go back to it when the list is destroyed. The list takes its
+// blocks a batch at a time and gives back what it did not use, so that the pool sees the
+// same blocks come and go as with one allocation per record.
 class GameMoveList {
   public:
     GameMoveList() = default;
@@ -46,6 +51,14 @@ class GameMoveList {
     int positionCount(int lowBits) const { return positionCounts[lowBits]; }
 
   private:
+    // Gives the records and the blocks taken ahead back to the pool, leaving the pool as if
+    // every record had been allocated on its own.
+    void giveBack();
+
     int32_t positionCounts[PositionCountSize] = {};
     std::vector<MoveRecord*> records;
+    // Blocks taken from the pool ahead of need: ahead[aheadNext .. aheadCount) are still unused.
+    void* ahead[RecordBlockBatch];
+    std::size_t aheadNext = 0;
+    std::size_t aheadCount = 0;
 };

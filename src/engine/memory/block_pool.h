@@ -67,6 +67,24 @@ class BlockPool {
         }
         return allocateSlowly(size);
     }
+    // Up to `most` blocks for requests of `size` bytes under one taking of the lock, the blocks
+    // that as many calls of allocate would return one after another: those on the free list,
+    // head first, or, when the list is empty, the one block that allocate carves. Returns how
+    // many it stored in `out` (at least one).
+    std::size_t allocateSome(std::size_t size, void** out, std::size_t most) {
+        if (size <= MaxPoolRequest && most > 0) {
+            std::lock_guard<std::mutex> guard(lock);
+            std::size_t taken = 0;
+            while (taken < most && freeBlocks != nullptr) {
+                std::byte* block = static_cast<std::byte*>(freeBlocks);
+                freeBlocks = *reinterpret_cast<void**>(block);
+                out[taken++] = block + PoolLinkSize;
+            }
+            if (taken > 0) return taken;
+        }
+        out[0] = allocateSlowly(size);
+        return 1;
+    }
     // Takes back a block that allocate of this pool returned and that is not free yet.
     void free(void* block);
     // The same as free for each block of `blocks` in order, under one taking of the lock.
@@ -74,6 +92,15 @@ class BlockPool {
     void freeEach(const Blocks& blocks) {
         std::lock_guard<std::mutex> guard(lock);
         for (void* block : blocks) pushFree(block);
+    }
+    // Gives back `count` blocks that allocateSome took and nobody used, last first, and then
+    // each block of `used` in order, under one taking of the lock: the free list ends exactly as
+    // if only the used blocks had been taken, one by one, and freed in order.
+    template <typename Blocks>
+    void freeEach(const Blocks& used, void* const* unused, std::size_t count) {
+        std::lock_guard<std::mutex> guard(lock);
+        while (count > 0) pushFree(unused[--count]);
+        for (void* block : used) pushFree(block);
     }
     // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
     void freeAll(bool releaseMemory);

@@ -117,6 +117,37 @@ TEST_F(GameMoveListTest, ClearingGivesTheRecordsBackAndLeavesAnEmptyList) {
     EXPECT_EQ(moveRecordPool.chunkCount(), 1u);
 }
 
+TEST_F(GameMoveListTest, BlocksTakenAheadAndNotUsedLeaveThePoolAsSingleAllocationsWould) {
+    // 100 blocks on the free list, head first in the order they will be handed out.
+    moveRecordPool.freeAll(true);
+    const Board board = positionWithKey(3);
+    std::vector<void*> order;
+    {
+        GameMoveList warm;
+        for (int i = 0; i < 100; ++i) warm.append(board, E2E4);
+    }
+    for (int i = 0; i < 100; ++i) order.push_back(moveRecordPool.allocate(sizeof(MoveRecord)));
+    for (int i = 99; i >= 0; --i) moveRecordPool.free(order[static_cast<std::size_t>(i)]);
+
+    // A game of 10 moves takes the first 10 and gives them back in order: last freed first.
+    {
+        GameMoveList list;
+        for (int i = 0; i < 10; ++i) list.append(board, E2E4);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(&list.moveAt(i), order[static_cast<std::size_t>(i)]) << i;
+        list.clear();
+    }
+    std::vector<void*> expected;
+    for (int i = 9; i >= 0; --i) expected.push_back(order[static_cast<std::size_t>(i)]);
+    for (int i = 10; i < 100; ++i) expected.push_back(order[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(moveRecordPool.allocate(sizeof(MoveRecord)),
+                  expected[static_cast<std::size_t>(i)])
+            << i;
+    EXPECT_EQ(moveRecordPool.chunkCount(), 1u);
+    moveRecordPool.freeAll(true);
+}
+
 TEST_F(GameMoveListTest, AChunkHoldsOneHundredSeventyRecords) {
     // A 16-byte record takes a 24-byte block; 170 of them leave 16 bytes of a chunk unused.
     moveRecordPool.freeAll(true);
