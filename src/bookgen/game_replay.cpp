@@ -31,7 +31,7 @@ static void noteWriteResult(ReplayRun& run, bool written) {
 
 void startReplay(ReplayRun& run, ReplayGame& game) {
     game.moves.clear();
-    game.moveTexts.clear();
+    game.moveLines.clear();
     game.moveTextCount = 0;
     run.board = initialBoard();
     game.replaySide = White;
@@ -46,10 +46,14 @@ bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
         game.moves.append(board, move);
         // The text a kept game prints for this move, written from this very position.
         if (game.moveTextCount < run.maxPly) {
-            appendMoveText(game.moveTexts, board, move);
+            const bool checks = game.moveLines.add(board, move);
             ++game.moveTextCount;
+            doMove(board, move);
+            // The check mark already tells whether the side now to move is in check.
+            board.cachedCheckStatus = checks ? InCheck : NotInCheck;
+        } else {
+            doMove(board, move);
         }
-        doMove(board, move);
         game.signature.fold(board.hashCode);
         game.replaySide = oppositeColor(game.replaySide);
         return true;
@@ -67,8 +71,7 @@ void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags,
                   const char* resultText) {
     if (run.filter.keepGame(game.signature, game.moves.moveCount()) && !outputFailed(run)) {
         errno = 0;
-        noteWriteResult(run, writeGameTexts(run.out, tags, resultText, game.moveTexts.c_str(),
-                                            game.moveTextCount));
+        noteWriteResult(run, writeGameLines(run.out, tags, resultText, game.moveLines));
     }
     game.moves.clear();
 }

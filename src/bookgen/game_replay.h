@@ -4,6 +4,7 @@
 
 #include "bookgen/game_filter.h"
 #include "bookgen/gamelist/game_move_list.h"
+#include "bookgen/print_game.h"
 #include "chess/board.h"
 #include "chess/types.h"
 #include "pgn/tags.h"
@@ -26,7 +27,7 @@ struct ReplayRun {
 struct ReplayGame {
     // One list serves every game: emptied between games, it keeps its array.
     GameMoveList moves;
-    std::string moveTexts;  // the SAN texts of the first maxPly moves, each ending in '\0'
+    MoveLines moveLines;  // the move lines of the first maxPly moves, as a kept game prints them
     int moveTextCount = 0;
     ColorType replaySide = White;
     GameSignature signature;

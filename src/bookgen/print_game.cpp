@@ -9,44 +9,50 @@
 #include "chess/make_move.h"
 #include "notation/san_writer.h"
 
-bool printMoveTexts(FILE* out, const char* texts, int count) {
-    char line[LineBufferSize];
-    int length = 0;
-    for (int i = 0; i < count; ++i) {
-        const char* san = texts;
-        const int sanLength = static_cast<int>(std::strlen(san));
-        texts += sanLength + 1;
-        if (length + 1 + sanLength >= LineWrapLimit) {
-            // Every line reaches the reader at once, so a consumer sees whole games as they are
-            // made.
-            if (!writeLine(out, line, static_cast<std::size_t>(length))) return false;
-            length = 0;
-        }
-        if (length > 0) line[length++] = ' ';
-        std::memcpy(line + length, san, static_cast<size_t>(sanLength));
-        length += sanLength;
+void MoveLines::add(const char* san, int length) {
+    if (lineLength + 1 + length >= LineWrapLimit) {
+        text += '\n';
+        lineLength = 0;
     }
-    // The last line, or the one empty line of a game printed without moves.
-    return writeLine(out, line, static_cast<std::size_t>(length));
+    if (lineLength > 0) {
+        text += ' ';
+        ++lineLength;
+    }
+    text.append(san, static_cast<std::size_t>(length));
+    lineLength += length;
 }
 
-void appendMoveText(std::string& texts, Board& board, const Move& move) {
-    char san[20];
-    writeSan(board, move, san);
-    texts.append(san, std::strlen(san) + 1);
+bool MoveLines::add(Board& board, const Move& move) {
+    char san[SanBufferSize];
+    const int length = writeSan(board, move, san);
+    add(san, length);
+    return length > 0 && (san[length - 1] == '+' || san[length - 1] == '#');
+}
+
+bool printMoveLines(FILE* out, const MoveLines& lines) {
+    const std::string& text = lines.lines();
+    std::size_t start = 0;
+    for (;;) {
+        // Every line reaches the reader at once, so a consumer sees whole games as they are made.
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (!writeLine(out, text.data() + start, stop - start)) return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
 }
 
 bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
     Board board = initialBoard();
     int count = moves.moveCount();
     if (maxPly < count) count = maxPly;
-    std::string texts;
+    MoveLines lines;
     for (int i = 0; i < count; ++i) {
         const Move& move = moves.moveAt(i).move;
-        appendMoveText(texts, board, move);
+        lines.add(board, move);
         doMove(board, move);
     }
-    return printMoveTexts(out, texts.c_str(), count < 0 ? 0 : count);
+    return printMoveLines(out, lines);
 }
 
 static bool writeHeader(FILE* out, const PgnTagList* tags, const char* resultText) {
@@ -60,7 +66,7 @@ bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const 
     return writeHeader(out, tags, resultText) && printGame(out, moves, maxPly);
 }
 
-bool writeGameTexts(FILE* out, const PgnTagList* tags, const char* resultText, const char* texts,
-                    int count) {
-    return writeHeader(out, tags, resultText) && printMoveTexts(out, texts, count);
+bool writeGameLines(FILE* out, const PgnTagList* tags, const char* resultText,
+                    const MoveLines& lines) {
+    return writeHeader(out, tags, resultText) && printMoveLines(out, lines);
 }

@@ -23,14 +23,32 @@ bool printGame(FILE* out, const GameMoveList& moves, int maxPly);
 bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const GameMoveList& moves,
                int maxPly);
 
-// Appends the SAN text of move, played from board's position, and its terminating '\0' to texts.
-void appendMoveText(std::string& texts, Board& board, const Move& move);
+// The move lines of a game, made one move at a time as printGame wraps them: the SAN texts
+// joined by blanks, and a line closed with '\n' before the move that would make it reach
+// LineWrapLimit. The replay writes the texts of a game's first maxPly moves while it plays them,
+// from the same positions printGame would replay, so a kept game needs no second replay.
+class MoveLines {
+  public:
+    void clear() {
+        text.clear();
+        lineLength = 0;
+    }
+    // Adds the SAN text of move, played from board's position. True when the move gives check
+    // (the text carries "+" or "#").
+    bool add(Board& board, const Move& move);
+    // Adds a SAN text of length characters.
+    void add(const char* san, int length);
+    const std::string& lines() const { return text; }
 
-// The move lines of count SAN texts laid end to end, each ending in '\0', wrapped as printGame
-// wraps them. The replay writes the texts of a game's first maxPly moves while it plays them, from
-// the same positions printGame would replay, so the kept game needs no second replay.
-bool printMoveTexts(FILE* out, const char* texts, int count);
+  private:
+    std::string text;
+    int lineLength = 0;
+};
 
-// writeGame for a game whose move texts the replay already wrote.
-bool writeGameTexts(FILE* out, const PgnTagList* tags, const char* resultText, const char* texts,
-                    int count);
+// Writes the move lines, each with its line end and flushed on its own; no moves give one empty
+// line. False on a write error.
+bool printMoveLines(FILE* out, const MoveLines& lines);
+
+// writeGame for a game whose move lines the replay already made.
+bool writeGameLines(FILE* out, const PgnTagList* tags, const char* resultText,
+                    const MoveLines& lines);

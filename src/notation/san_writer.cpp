@@ -55,10 +55,12 @@ static char* writeOrigin(char* out, Board& board, const Move& move) {
     return out;
 }
 
-void writeSan(Board& board, const Move& move, char* out) {
+int writeSan(Board& board, const Move& move, char* out) {
+    char* const start = out;
     if (move.from == InvalidSquare) {
-        *writeText(out, "(null)") = '\0';
-        return;
+        out = writeText(out, "(null)");
+        *out = '\0';
+        return static_cast<int>(out - start);
     }
     if (move.moveType == KCastle) {
         out = writeText(out, "O-O");
@@ -91,4 +93,5 @@ void writeSan(Board& board, const Move& move, char* out) {
         }
     }
     *out = '\0';
+    return static_cast<int>(out - start);
 }

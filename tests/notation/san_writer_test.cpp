@@ -59,8 +59,9 @@ TEST(WriteSan, MovesGiveTheirTexts) {
         const Move move = moveFromCoordinates(board, c.move);
         char text[SanBufferSize];
         std::memset(text, '@', sizeof text);
-        writeSan(board, move, text);
+        const int length = writeSan(board, move, text);
         EXPECT_STREQ(text, c.expected) << c.fen << " " << c.move;
+        EXPECT_EQ(length, static_cast<int>(std::strlen(c.expected))) << c.move;
         // The longest text fits in 8 bytes with its terminator.
         EXPECT_LT(std::strlen(text), 8u) << c.move;
     }
@@ -81,7 +82,7 @@ TEST(WriteSan, LeavesTheBoardAsItWas) {
 TEST(WriteSan, NullMoveIsWrittenAsNull) {
     Board board = boardFromFen(StartFen);
     char text[SanBufferSize];
-    writeSan(board, NullMove, text);
+    EXPECT_EQ(writeSan(board, NullMove, text), 6);
     EXPECT_STREQ(text, "(null)");
 }
 
