@@ -8,7 +8,7 @@
 
 // A set of squares: bit n of lo is square n (0-31), bit n of hi is square 32 + n.
 // The operations go through one 64-bit view so that they compile to single 64-bit instructions.
-struct Bitboard {
+struct alignas(8) Bitboard {
     uint32_t lo = 0;
     uint32_t hi = 0;
 

@@ -8,8 +8,8 @@
 // Whether the move, made by the side to move, leaves the other side's king attacked: the
 // check answer that a copy of the board would give after doMove, worked out on the mover's
 // piece sets and the occupancies, which are all the attack test reads. The move meets doMove's
-// preconditions. SAN output asks this for every move and copies the board only for a check.
-inline bool givesCheck(const Board& b, const Move& m) {
+// preconditions.
+inline bool givesCheckByTrial(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;
     const ColorType o = oppositeColor(c);
     TrialOccupancy occ{b.allOccupied, b.occupied90, b.occupiedA1H8, b.occupiedA8H1};
@@ -71,4 +71,65 @@ inline bool givesCheck(const Board& b, const Move& m) {
     }
     return squareAttacked(b.kingSquare[o], c, pawns, knights, kings, rooks, bishops, occ.all,
                           occ.r90, occ.a1h8, occ.a8h1) != 0;
+}
+
+// Whether side's rooks and queens (straight lines) or bishops and queens (diagonals) see sq along
+// the line that step d runs on, over the given occupancies; d is a Direction value other than 0.
+inline bool lineAttacked(Square sq, int d, const Bitboard& rooks, const Bitboard& bishops,
+                         const TrialOccupancy& occ) {
+    switch (d) {
+        case 1:
+        case -1:
+            return rankBlockers(sq, occ.all).intersects(rooks);
+        case 8:
+        case -8:
+            return fileBlockers(sq, occ.r90).intersects(rooks);
+        case 7:
+        case -7:
+            return diagonalBlockersA1H8(sq, occ.a1h8).intersects(bishops);
+        default:
+            return diagonalBlockersA8H1(sq, occ.a8h1).intersects(bishops);
+    }
+}
+
+// givesCheckByTrial's answer for a position in which the side not to move is not in check, as in
+// every position of a legal game. Only the lines through the other king that hold the origin or
+// the destination can change, so a plain move asks its piece's own attack and those two lines;
+// castling, en passant and promotions take the trial. SAN output asks this for every move and
+// copies the board only for a check.
+inline bool givesCheck(const Board& b, const Move& m) {
+    if (m.moveType != Normal) return givesCheckByTrial(b, m);
+    const ColorType c = b.sideToMove;
+    const Square k = b.kingSquare[oppositeColor(c)];
+    const MaskRecord& mf = MaskRecords[m.from];
+    const MaskRecord& mt = MaskRecords[m.to];
+    Bitboard rooks = b.rookMovers[c], bishops = b.bishopMovers[c];
+    switch (m.movedPiece) {
+        case Pawn:
+            if (PawnAttacks[k][c].intersects(mt.mask)) return true;
+            break;
+        case Knight:
+            if (KnightAttacks[k].intersects(mt.mask)) return true;
+            break;
+        case Bishop:
+            bishops ^= mf.mask | mt.mask;
+            break;
+        case Rook:
+            rooks ^= mf.mask | mt.mask;
+            break;
+        case Queen:
+            rooks ^= mf.mask | mt.mask;
+            bishops ^= mf.mask | mt.mask;
+            break;
+        default:
+            break;
+    }
+    const int toLine = Direction[k][m.to];
+    const int fromLine = Direction[k][m.from];
+    if (toLine == 0 && fromLine == 0) return false;
+    TrialOccupancy occ{b.allOccupied, b.occupied90, b.occupiedA1H8, b.occupiedA8H1};
+    occ.remove(m.from);
+    occ.add(m.to);
+    return (toLine != 0 && lineAttacked(k, toLine, rooks, bishops, occ)) ||
+           (fromLine != 0 && lineAttacked(k, fromLine, rooks, bishops, occ));
 }

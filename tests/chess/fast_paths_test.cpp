@@ -139,6 +139,9 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
             }
             Board after = position;
             doMove(after, m);
+            ASSERT_EQ(givesCheckByTrial(position, m), after.checkStatus() == InCheck)
+                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to) << "="
+                << int{m.promotion};
             ASSERT_EQ(givesCheck(position, m), after.checkStatus() == InCheck)
                 << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to) << "="
                 << int{m.promotion};
