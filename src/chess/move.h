@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
+#include "chess/board.h"
 #include "chess/types.h"
-
-struct Board;
 
 // How a move is carried out.
 enum MoveType : int { Normal = 0, KCastle, QCastle, EnPassant, Promotion };
@@ -36,4 +35,26 @@ struct Move {
 constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
 
 // Builds and classifies the move of the piece on from to to in this position; checks no legality.
-Move createMove(const Board& board, Square from, Square to, int promotion);
+// Inline: the SAN reader builds one for every candidate piece.
+inline Move createMove(const Board& board, Square from, Square to, int promotion) {
+    if (from == InvalidSquare) return NullMove;
+    Move m{static_cast<uint8_t>(from),
+           static_cast<uint8_t>(to),
+           static_cast<uint8_t>(promotion),
+           static_cast<uint8_t>(typeOf(board.contents[from])),
+           static_cast<uint8_t>(typeOf(board.contents[to])),
+           Normal,
+           0,
+           0};
+    if (m.movedPiece == Pawn) {
+        if (rankFor(to, board.sideToMove) == 8) {
+            m.moveType = Promotion;
+        } else if (board.contents[to] == 0 && FileOf[to] != FileOf[from]) {
+            m.moveType = EnPassant;
+            m.capturedPiece = Pawn;
+        }
+    } else if (m.movedPiece == King && (from - to == 2 || to - from == 2)) {
+        m.moveType = to < from ? QCastle : KCastle;
+    }
+    return m;
+}

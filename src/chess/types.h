@@ -60,8 +60,17 @@ inline constexpr char PieceLetters[9] = "?PNBRQK?";
 
 constexpr char pieceLetter(PieceType type) { return PieceLetters[type]; }
 
+// The kind whose letter comes first in PieceLetters, for every byte value; InvalidPiece for none.
+inline constexpr std::array<PieceType, 256> PieceOfLetter = [] {
+    std::array<PieceType, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        t[c] = InvalidPiece;
+        for (int i = 7; i >= 0; --i)
+            if (static_cast<unsigned char>(PieceLetters[i]) == c) t[c] = static_cast<PieceType>(i);
+    }
+    return t;
+}();
+
 constexpr PieceType pieceFromLetter(char letter) {
-    for (int i = 0; i < 8; ++i)
-        if (PieceLetters[i] == letter) return static_cast<PieceType>(i);
-    return InvalidPiece;
+    return PieceOfLetter[static_cast<unsigned char>(letter)];
 }

@@ -122,55 +122,86 @@ Move readSan(Board& board, ColorType side, const char* text, bool& legal) {
     if (!isLetter(c) && c != '0') return NullMove;
     if (c == 'O' || c == 'o' || c == '0') return readCastlingToken(board, p, side);
 
-    int piece;
+    int piece = InvalidPiece;
     int fileHint = 0;
     int rankHint = 0;
     bool capture = false;
     Square origin = InvalidSquare;
     bool originWritten = false;
 
-    if (isUpper(c)) {
-        piece = pieceFromLetter(static_cast<char>(c));
-        ++p;
-    } else {
-        piece = Pawn;
-        fileHint = c - 'a' + 1;
-        const int next = byteAt(p + 1);
-        if (next == 'x' || isLetter(next)) {
+    // The common shapes ("e4", "exd5", "Nf3", "Nxe5", the piece move with no more than a check
+    // sign after it) are read at once; each leaves what the general reading below would.
+    bool common = false;
+    const int next = byteAt(p + 1);
+    if (c >= 'a' && c <= 'h') {
+        if (next == 'x') {
+            piece = Pawn;
+            fileHint = c - 'a' + 1;
+            capture = true;
+            p += 2;
+            common = true;
+        } else if (isDigit(next) && p[2] != 'x' && p[2] != '-') {
+            piece = Pawn;
+            fileHint = c - 'a' + 1;
+            common = true;
+        }
+    } else if (c == 'N' || c == 'B' || c == 'R' || c == 'Q' || c == 'K') {
+        if (next == 'x' && p[2] >= 'a' && p[2] <= 'h') {
+            piece = pieceFromLetter(static_cast<char>(c));
+            capture = true;
+            p += 2;
+            common = true;
+        } else if (next >= 'a' && next <= 'h' && isDigit(byteAt(p + 2)) &&
+                   (p[3] == '\0' || ((p[3] == '+' || p[3] == '#') && p[4] == '\0'))) {
+            piece = pieceFromLetter(static_cast<char>(c));
+            ++p;
+            common = true;
+        }
+    }
+
+    if (!common) {
+        if (isUpper(c)) {
+            piece = pieceFromLetter(static_cast<char>(c));
+            ++p;
+        } else {
+            piece = Pawn;
+            fileHint = c - 'a' + 1;
+            if (next == 'x' || isLetter(next)) {
+                capture = true;
+                ++p;
+            } else if (isDigit(next) && (p[2] == 'x' || p[2] == '-')) {
+                origin = squareFromText(p);
+                originWritten = true;
+                p += 2;
+            }
+        }
+        if (piece == InvalidPiece) return NullMove;
+
+        if (piece != Pawn) {
+            const int first = byteAt(p);
+            const int second = first != 0 ? byteAt(p + 1) : 0;
+            if (isLetter(first) && isDigit(second) &&
+                (containsOriginSeparator(p) || squareFromText(p + 2) != InvalidSquare)) {
+                // The origin square written out, joined by '-' or 'x' or directly followed by the
+                // destination (as in "Qa1b2", the form three competing queens are written in).
+                origin = squareFromText(p);
+                originWritten = true;
+                p += 2;
+            } else if (isDigit(first)) {
+                rankHint = first - '0';
+                ++p;
+            } else if (isLetter(first) && first != 'x' && isLetter(second)) {
+                fileHint = first - 'a' + 1;
+                ++p;
+            }
+        }
+
+        if (*p == 'x') {
             capture = true;
             ++p;
-        } else if (isDigit(next) && (p[2] == 'x' || p[2] == '-')) {
-            origin = squareFromText(p);
-            originWritten = true;
-            p += 2;
-        }
-    }
-    if (piece == InvalidPiece) return NullMove;
-
-    if (piece != Pawn) {
-        const int first = byteAt(p);
-        const int second = first != 0 ? byteAt(p + 1) : 0;
-        if (isLetter(first) && isDigit(second) &&
-            (containsOriginSeparator(p) || squareFromText(p + 2) != InvalidSquare)) {
-            // The origin square written out, joined by '-' or 'x' or directly followed by the
-            // destination (as in "Qa1b2", the form three competing queens are written in).
-            origin = squareFromText(p);
-            originWritten = true;
-            p += 2;
-        } else if (isDigit(first)) {
-            rankHint = first - '0';
-            ++p;
-        } else if (isLetter(first) && first != 'x' && isLetter(second)) {
-            fileHint = first - 'a' + 1;
+        } else if (*p == '-') {
             ++p;
         }
-    }
-
-    if (*p == 'x') {
-        capture = true;
-        ++p;
-    } else if (*p == '-') {
-        ++p;
     }
 
     const Square destination = squareFromText(p);

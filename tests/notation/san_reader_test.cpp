@@ -352,3 +352,48 @@ TEST(ReadSan, AMoveKnownLegalIsLegal) {
     }
     EXPECT_GT(known, 1000);
 }
+
+// Every text made of the pieces of SAN (piece letters, hints, separators, squares and what may
+// follow a square) read in positions with pins, checks, promotions, en passant and castling: the
+// answers, folded into one number, are those the reading gave before its shortcuts for the common
+// shapes were added.
+TEST(ReadSan, ShortcutsReadEveryTextAsTheGeneralReadingDoes) {
+    const char* fens[] = {StartFen,
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+                          "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+                          "4k3/8/8/2KPp2r/8/8/8/8 w - e6 0 1",
+                          "4k3/8/8/8/4r3/8/3N1N2/1b2K3 w - - 0 1",
+                          EnPassantFen,
+                          PromotionFen,
+                          ThreeQueensFen,
+                          PinnedKnightFen};
+    const char* heads[] = {"", "N", "B", "R", "Q", "K", "P", "n", "x"};
+    const char* hints[] = {"", "a", "d", "h", "1", "4", "8", "b2", "e2", "g1", "x", "9", "i"};
+    const char* joins[] = {"", "x", "-"};
+    const char* squares[] = {"a1", "b2", "c3", "d4", "d5", "d6", "e4", "e5", "e8", "f3",
+                             "f7", "g5", "h8", "d8", "b1", "x5", "i4", "e9", "e"};
+    const char* tails[] = {"", "+", "#", "=Q", "=N", "Q", "=K", "+x", "x", "-", "!", "e4", "3"};
+    uint64_t fold = 1469598103934665603ull;
+    long moves = 0;
+    for (const char* fen : fens) {
+        const Board position = boardFromFen(fen);
+        for (const char* head : heads)
+            for (const char* hint : hints)
+                for (const char* join : joins)
+                    for (const char* square : squares)
+                        for (const char* tail : tails) {
+                            const std::string text =
+                                std::string(head) + hint + join + square + tail;
+                            Board board = position;
+                            bool legal = false;
+                            const Move m = readSan(board, board.sideToMove, text.c_str(), legal);
+                            const uint64_t word = uint64_t{m.firstWord()} | uint64_t{m.secondWord()}
+                                                                                << 32;
+                            fold = (fold ^ word ^ (legal ? 0x9e37u : 0)) * 1099511628211ull;
+                            if (m.from != InvalidSquare) ++moves;
+                        }
+    }
+    EXPECT_GT(moves, 1000);
+    EXPECT_EQ(fold, 13735252517400302577ull) << moves;
+}
