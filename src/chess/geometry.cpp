@@ -1,5 +1,7 @@
 #include "chess/geometry.h"
 
+#include <bit>
+
 #include "chess/rotation.h"
 #include "chess/square_lists.h"
 
@@ -36,11 +38,7 @@ void initMasks() {
     }
     if (FirstBit == nullptr) FirstBit = new int[65536];
     FirstBit[0] = 0;
-    for (int i = 1; i < 65536; ++i) {
-        int b = 0;
-        while (((i >> b) & 1) == 0) ++b;
-        FirstBit[i] = b;
-    }
+    for (int i = 1; i < 65536; ++i) FirstBit[i] = std::countr_zero(static_cast<unsigned>(i));
 }
 
 void freeMasks() {
