@@ -11,45 +11,37 @@
 inline Bitboard reachingOfKind(const Board& b, Square sq, ColorType colour, PieceType kind) {
     switch (kind) {
         case Pawn: {
-            Bitboard out;
-            const Piece pawn = makePiece(Pawn, colour);
-            auto holds = [&](Square s) { return s >= 0 && s <= 63 && b.contents[s] == pawn; };
-            if (b.contents[sq] == 0) {
-                const Square behind = colour == White ? sq + 8 : sq - 8;
-                if (holds(behind)) out.set(behind);
-                if (rankFor(sq, colour) == 4 && b.contents[behind] == 0) {
-                    const Square twoBehind = colour == White ? sq + 16 : sq - 16;
-                    if (holds(twoBehind)) out.set(twoBehind);
-                }
-            } else if (rankFor(sq, colour) != 1) {
-                if (colour == White) {
-                    if (FileOf[sq] != 8 && holds(sq + 9)) out.set(sq + 9);
-                    if (FileOf[sq] != 1 && holds(sq + 7)) out.set(sq + 7);
-                } else {
-                    if (FileOf[sq] != 1 && holds(sq - 9)) out.set(sq - 9);
-                    if (FileOf[sq] != 8 && holds(sq - 7)) out.set(sq - 7);
-                }
-            }
+            // A capture comes from the squares a pawn attacks sq from (none for the side's first
+            // rank); a move onto an empty square from one or, from the start rank, two behind.
+            const Bitboard& own = b.pawns[colour];
+            if (b.contents[sq] != 0) return PawnAttacks[sq][colour] & own;
+            const Square behind = colour == White ? sq + 8 : sq - 8;
+            if (behind < 0 || behind > 63) return Bitboard{};
+            Bitboard out = own & SquareMask[behind];
+            if (rankFor(sq, colour) == 4 && b.contents[behind] == 0)
+                out |= own & SquareMask[colour == White ? sq + 16 : sq - 16];
             return out;
         }
         case Knight:
             return KnightAttacks[sq] & b.knights[colour];
         case King:
             return KingAttacks[sq] & b.kings[colour];
+        // The nearest occupied square of each ray is a line blocker of sq; bishops are the bishop
+        // movers that are no rook movers, rooks the other way round, queens both. Each kind looks
+        // up only the lines it moves along.
         case Bishop:
+            return (diagonalBlockersA1H8(sq, b.occupiedA1H8) |
+                    diagonalBlockersA8H1(sq, b.occupiedA8H1)) &
+                   b.bishopMovers[colour].andNot(b.rookMovers[colour]);
         case Rook:
+            return (rankBlockers(sq, b.allOccupied) | fileBlockers(sq, b.occupied90)) &
+                   b.rookMovers[colour].andNot(b.bishopMovers[colour]);
         case Queen: {
-            // The nearest occupied square of each ray is a line blocker of sq; bishops are the
-            // bishop movers that are no rook movers, rooks the other way round, queens both.
-            const Bitboard diagonal =
-                diagonalBlockersA1H8(sq, b.occupiedA1H8) | diagonalBlockersA8H1(sq, b.occupiedA8H1);
-            const Bitboard straight =
-                rankBlockers(sq, b.allOccupied) | fileBlockers(sq, b.occupied90);
-            const Bitboard& bishops = b.bishopMovers[colour];
-            const Bitboard& rooks = b.rookMovers[colour];
-            if (kind == Bishop) return diagonal & bishops.andNot(rooks);
-            if (kind == Rook) return straight & rooks.andNot(bishops);
-            return ((diagonal & bishops) | (straight & rooks)) & bishops & rooks;
+            const Bitboard queens = b.bishopMovers[colour] & b.rookMovers[colour];
+            return (diagonalBlockersA1H8(sq, b.occupiedA1H8) |
+                    diagonalBlockersA8H1(sq, b.occupiedA8H1) | rankBlockers(sq, b.allOccupied) |
+                    fileBlockers(sq, b.occupied90)) &
+                   queens;
         }
         default:
             return Bitboard{};
