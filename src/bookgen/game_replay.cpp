@@ -38,7 +38,9 @@ void startReplay(ReplayRun& run, ReplayGame& game) {
     game.signature = GameSignature{};
 }
 
-bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
+// Everything a move calls is inlined here: the calls of the reader, the legality test, the move
+// maker and the writer cost more than the few bytes of code they would save.
+[[gnu::flatten]] bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
     Board& board = run.board;
     bool known;
     Move move = readSan(board, game.replaySide, san, known);
