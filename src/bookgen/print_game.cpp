@@ -10,16 +10,21 @@
 #include "notation/san_writer.h"
 
 void MoveLines::add(const char* san, int length) {
+    // Room for a separator and a whole text is made first, so that both are written in place.
+    if (buffer.size() - used < SanTextLimit + 1) buffer.resize(buffer.size() * 2 + 256);
+    char* out = buffer.data() + used;
     if (lineLength + 1 + length >= LineWrapLimit) {
-        text += '\n';
+        *out++ = '\n';
         lineLength = 0;
     }
     if (lineLength > 0) {
-        text += ' ';
+        *out++ = ' ';
         ++lineLength;
     }
-    text.append(san, static_cast<std::size_t>(length));
+    std::memcpy(out, san, static_cast<std::size_t>(length));
+    out += length;
     lineLength += length;
+    used = static_cast<std::size_t>(out - buffer.data());
 }
 
 bool MoveLines::add(Board& board, const Move& move) {
@@ -30,14 +35,16 @@ bool MoveLines::add(Board& board, const Move& move) {
 }
 
 bool printMoveLines(FILE* out, const MoveLines& lines) {
-    const std::string& text = lines.lines();
-    std::size_t start = 0;
+    const char* start = lines.size() > 0 ? lines.data() : "";
+    const char* const stop = start + lines.size();
     for (;;) {
         // Every line reaches the reader at once, so a consumer sees whole games as they are made.
-        const std::size_t end = text.find('\n', start);
-        const std::size_t stop = end == std::string::npos ? text.size() : end;
-        if (!writeLine(out, text.data() + start, stop - start)) return false;
-        if (end == std::string::npos) return true;
+        const char* end = start == stop ? nullptr
+                                        : static_cast<const char*>(std::memchr(
+                                              start, '\n', static_cast<std::size_t>(stop - start)));
+        const char* lineEnd = end == nullptr ? stop : end;
+        if (!writeLine(out, start, static_cast<std::size_t>(lineEnd - start))) return false;
+        if (end == nullptr) return true;
         start = end + 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bookgen/gamelist/game_move_list.h"
 #include "bookgen/line_output.h"
@@ -30,18 +31,23 @@ bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const 
 class MoveLines {
   public:
     void clear() {
-        text.clear();
+        used = 0;
         lineLength = 0;
     }
     // Adds the SAN text of move, played from board's position. True when the move gives check
     // (the text carries "+" or "#").
     bool add(Board& board, const Move& move);
-    // Adds a SAN text of length characters.
+    // Adds a SAN text of length characters (at most SanTextLimit).
     void add(const char* san, int length);
-    const std::string& lines() const { return text; }
+    const char* data() const { return buffer.data(); }
+    std::size_t size() const { return used; }
+
+    // The longest text add takes; the room it keeps is a blank and that many characters more.
+    static constexpr int SanTextLimit = 16;
 
   private:
-    std::string text;
+    std::vector<char> buffer;  // the lines, '\n' between them; only the first `used` count
+    std::size_t used = 0;
     int lineLength = 0;
 };
 

@@ -45,7 +45,8 @@ constexpr int rankFor(Square sq, ColorType side) {
     return side == White ? 9 - RowOf[sq] : RowOf[sq];
 }
 
-constexpr ColorType oppositeColor(ColorType c) { return c == White ? Black : White; }
+// With Black 0 and White 1 the other colour is one bit away.
+constexpr ColorType oppositeColor(ColorType c) { return static_cast<ColorType>(c ^ 1); }
 
 constexpr PieceType typeOf(Piece p) { return static_cast<PieceType>(p & 7); }
 constexpr ColorType colorOf(Piece p) { return static_cast<ColorType>((p >> 3) & 1); }

@@ -14,7 +14,7 @@ static constexpr bool isLower(int c) { return c >= 'a' && c <= 'z'; }
 static constexpr bool isLetter(int c) { return isUpper(c) || isLower(c); }
 static constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
 static constexpr bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, vertical tab, form feed, CR
 }
 static constexpr char toUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
