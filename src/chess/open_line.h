@@ -15,23 +15,35 @@ inline bool opensLineToKing(const Board& b, Square from, Square to) {
     const MaskRecord& mf = MaskRecords[from];
     const MaskRecord& mt = MaskRecords[to];
     const Bitboard keep = mt.clearMask;
+    // A line that holds no enemy slider of its kind opens nothing; that spares most lookups.
     switch (Direction[king][from]) {
         case 0:
             return false;
         case 1:
-        case -1:
-            return rankBlockers(king, (b.allOccupied & mf.clearMask) | mt.mask)
-                .intersects(b.rookMovers[o] & keep);
+        case -1: {
+            const Bitboard rooks = b.rookMovers[o] & keep;
+            return RankMask[RowOf[king]].intersects(rooks) &&
+                   rankBlockers(king, (b.allOccupied & mf.clearMask) | mt.mask).intersects(rooks);
+        }
         case 8:
-        case -8:
-            return fileBlockers(king, (b.occupied90 & mf.clearMask90) | mt.mask90)
-                .intersects(b.rookMovers[o] & keep);
+        case -8: {
+            const Bitboard rooks = b.rookMovers[o] & keep;
+            return FileMask[FileOf[king]].intersects(rooks) &&
+                   fileBlockers(king, (b.occupied90 & mf.clearMask90) | mt.mask90)
+                       .intersects(rooks);
+        }
         case 7:
-        case -7:
-            return diagonalBlockersA1H8(king, (b.occupiedA1H8 & mf.clearMaskA1H8) | mt.maskA1H8)
-                .intersects(b.bishopMovers[o] & keep);
-        default:
-            return diagonalBlockersA8H1(king, (b.occupiedA8H1 & mf.clearMaskA8H1) | mt.maskA8H1)
-                .intersects(b.bishopMovers[o] & keep);
+        case -7: {
+            const Bitboard bishops = b.bishopMovers[o] & keep;
+            return DiagonalA1H8[king].intersects(bishops) &&
+                   diagonalBlockersA1H8(king, (b.occupiedA1H8 & mf.clearMaskA1H8) | mt.maskA1H8)
+                       .intersects(bishops);
+        }
+        default: {
+            const Bitboard bishops = b.bishopMovers[o] & keep;
+            return DiagonalA8H1[king].intersects(bishops) &&
+                   diagonalBlockersA8H1(king, (b.occupiedA8H1 & mf.clearMaskA8H1) | mt.maskA8H1)
+                       .intersects(bishops);
+        }
     }
 }
