@@ -27,6 +27,28 @@ bool writeLine(FILE* out, const char* head, std::size_t headLength, const char* 
     // Whatever was written through the stream goes first, so that the order holds.
     if (__fpending(out) != 0 && std::fflush(out) != 0) return false;
 
+    // A line of ordinary length is put together here and handed over with one write, which the
+    // kernel takes more cheaply than a gathered write of its pieces.
+    char line[512];
+    if (headLength + textLength < sizeof line) {
+        std::memcpy(line, head, headLength);
+        std::memcpy(line + headLength, text, textLength);
+        line[headLength + textLength] = '\n';
+        const char* rest = line;
+        std::size_t left = headLength + textLength + 1;
+        while (left > 0) {
+            const ssize_t written = ::write(fd, rest, left);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            // A short write (a full pipe, a signal) goes on with the bytes not yet taken.
+            rest += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
     static const char LineFeed = '\n';
     iovec parts[3] = {{const_cast<char*>(head), headLength},
                       {const_cast<char*>(text), textLength},

@@ -36,6 +36,10 @@ TEST(LineOutputTest, EachLineReachesTheDescriptorAtOnce) {
     EXPECT_EQ(drain(fds[0]), "e4 e5\n");
     ASSERT_TRUE(writeLine(out, ""));
     EXPECT_EQ(drain(fds[0]), "\n");
+    // A line too long to be put together first goes out in pieces, still as one line.
+    const std::string longText(3000, 'x');
+    ASSERT_TRUE(writeLine(out, "Illegal move: ", longText.c_str()));
+    EXPECT_EQ(drain(fds[0]), "Illegal move: " + longText + "\n");
 
     std::fclose(out);
     ::close(fds[0]);
