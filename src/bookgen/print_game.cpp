@@ -10,8 +10,9 @@
 #include "notation/san_writer.h"
 
 void MoveLines::add(const char* san, int length) {
-    // Room for a separator and a whole text is made first, so that both are written in place.
-    if (buffer.size() - used < SanTextLimit + 1) buffer.resize(buffer.size() * 2 + 256);
+    // Room for a separator and a whole buffer is made first, so that the text is copied in place
+    // as one fixed-size block.
+    if (buffer.size() - used < SanBufferSize + 1) buffer.resize(buffer.size() * 2 + 256);
     char* out = buffer.data() + used;
     if (lineLength + 1 + length >= LineWrapLimit) {
         *out++ = '\n';
@@ -21,14 +22,14 @@ void MoveLines::add(const char* san, int length) {
         *out++ = ' ';
         ++lineLength;
     }
-    std::memcpy(out, san, static_cast<std::size_t>(length));
+    std::memcpy(out, san, SanBufferSize);
     out += length;
     lineLength += length;
     used = static_cast<std::size_t>(out - buffer.data());
 }
 
 bool MoveLines::add(Board& board, const Move& move) {
-    char san[SanBufferSize];
+    char san[SanBufferSize] = {};  // copied whole by the text add
     const int length = writeSan(board, move, san);
     add(san, length);
     return length > 0 && (san[length - 1] == '+' || san[length - 1] == '#');

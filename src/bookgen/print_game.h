@@ -8,6 +8,7 @@
 #include "bookgen/line_output.h"
 #include "chess/board.h"
 #include "chess/move.h"
+#include "notation/san_writer.h"
 #include "pgn/tags.h"
 
 // A move line closes before the move that would make it this long (so lines stay within 74).
@@ -37,15 +38,13 @@ class MoveLines {
     // Adds the SAN text of move, played from board's position. True when the move gives check
     // (the text carries "+" or "#").
     bool add(Board& board, const Move& move);
-    // Adds a SAN text of length characters (at most SanTextLimit).
-    void add(const char* san, int length);
     const char* data() const { return buffer.data(); }
     std::size_t size() const { return used; }
 
-    // The longest text add takes; the room it keeps is a blank and that many characters more.
-    static constexpr int SanTextLimit = 16;
-
   private:
+    // Adds the SAN text of length characters in san, a buffer of SanBufferSize bytes.
+    void add(const char* san, int length);
+
     std::vector<char> buffer;  // the lines, '\n' between them; only the first `used` count
     std::size_t used = 0;
     int lineLength = 0;
