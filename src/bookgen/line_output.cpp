@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include <stdio_ext.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -27,51 +27,32 @@ bool writeLine(FILE* out, const char* head, std::size_t headLength, const char* 
     // Whatever was written through the stream goes first, so that the order holds.
     if (__fpending(out) != 0 && std::fflush(out) != 0) return false;
 
-    // A line of ordinary length is put together here and handed over with one write, which the
-    // kernel takes more cheaply than a gathered write of its pieces.
-    char line[512];
-    if (headLength + textLength < sizeof line) {
-        std::memcpy(line, head, headLength);
-        std::memcpy(line + headLength, text, textLength);
-        line[headLength + textLength] = '\n';
-        const char* rest = line;
-        std::size_t left = headLength + textLength + 1;
-        while (left > 0) {
-            const ssize_t written = ::write(fd, rest, left);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            // A short write (a full pipe, a signal) goes on with the bytes not yet taken.
-            rest += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        return true;
+    // The line is put together and handed over with one write, which the kernel takes more
+    // cheaply than a gathered write of its pieces; only an unusually long line needs the heap.
+    char small[512];
+    std::string large;
+    const std::size_t length = headLength + textLength + 1;
+    char* line = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        line = large.data();
     }
-
-    static const char LineFeed = '\n';
-    iovec parts[3] = {{const_cast<char*>(head), headLength},
-                      {const_cast<char*>(text), textLength},
-                      {const_cast<char*>(&LineFeed), 1}};
-    iovec* part = parts;
-    int count = 3;
-    for (;;) {
-        ssize_t written = ::writev(fd, part, count);
+    std::memcpy(line, head, headLength);
+    std::memcpy(line + headLength, text, textLength);
+    line[length - 1] = '\n';
+    const char* rest = line;
+    std::size_t left = length;
+    while (left > 0) {
+        const ssize_t written = ::write(fd, rest, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         // A short write (a full pipe, a signal) goes on with the bytes not yet taken.
-        std::size_t taken = static_cast<std::size_t>(written);
-        while (count > 0 && taken >= part->iov_len) {
-            taken -= part->iov_len;
-            ++part;
-            --count;
-        }
-        if (count == 0) return true;
-        part->iov_base = static_cast<char*>(part->iov_base) + taken;
-        part->iov_len -= taken;
+        rest += written;
+        left -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 bool writeLine(FILE* out, const char* text) { return writeLine(out, text, std::strlen(text)); }

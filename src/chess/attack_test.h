@@ -48,3 +48,27 @@ inline int squareAttacked(Square sq, ColorType side, const Bitboard& pawns, cons
         return 1;
     return 0;
 }
+
+// Whether the given rooks and queens (straight lines) or bishops and queens (diagonals) see sq
+// along the line that step d runs on, over the given occupancies; d is a Direction value other
+// than 0. A line that holds none of the sliders of its kind needs no lookup.
+inline bool lineAttacked(Square sq, int d, const Bitboard& rooks, const Bitboard& bishops,
+                         const TrialOccupancy& occ) {
+    switch (d) {
+        case 1:
+        case -1:
+            return RankMask[RowOf[sq]].intersects(rooks) &&
+                   rankBlockers(sq, occ.all).intersects(rooks);
+        case 8:
+        case -8:
+            return FileMask[FileOf[sq]].intersects(rooks) &&
+                   fileBlockers(sq, occ.r90).intersects(rooks);
+        case 7:
+        case -7:
+            return DiagonalA1H8[sq].intersects(bishops) &&
+                   diagonalBlockersA1H8(sq, occ.a1h8).intersects(bishops);
+        default:
+            return DiagonalA8H1[sq].intersects(bishops) &&
+                   diagonalBlockersA8H1(sq, occ.a8h1).intersects(bishops);
+    }
+}

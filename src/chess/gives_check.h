@@ -73,25 +73,6 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
                           occ.r90, occ.a1h8, occ.a8h1) != 0;
 }
 
-// Whether side's rooks and queens (straight lines) or bishops and queens (diagonals) see sq along
-// the line that step d runs on, over the given occupancies; d is a Direction value other than 0.
-inline bool lineAttacked(Square sq, int d, const Bitboard& rooks, const Bitboard& bishops,
-                         const TrialOccupancy& occ) {
-    switch (d) {
-        case 1:
-        case -1:
-            return rankBlockers(sq, occ.all).intersects(rooks);
-        case 8:
-        case -8:
-            return fileBlockers(sq, occ.r90).intersects(rooks);
-        case 7:
-        case -7:
-            return diagonalBlockersA1H8(sq, occ.a1h8).intersects(bishops);
-        default:
-            return diagonalBlockersA8H1(sq, occ.a8h1).intersects(bishops);
-    }
-}
-
 // givesCheckByTrial's answer for a position in which the side not to move is not in check, as in
 // every position of a legal game. Only the lines through the other king that hold the origin or
 // the destination can change, so a plain move asks its piece's own attack and those two lines;

@@ -35,6 +35,10 @@ int isLegalByGeneration(Board& board, Square from, Square to) {
 // Whether the mover's king stands attacked once the move is made, as doMove would leave it:
 // the trial touches only the occupancies and the opponent's sets that the attack test reads.
 int leavesKingAttacked(const Board& b, const Move& m) {
+    // Known to be out of check, a piece other than the king that takes nothing but what stands on
+    // its destination (no en passant) can only expose its king along the line it leaves.
+    if (b.cachedCheckStatus == NotInCheck && m.movedPiece != King && m.moveType != EnPassant)
+        return opensLineToKing(b, m.from, m.to) ? 1 : 0;
     const ColorType c = b.sideToMove;
     const ColorType o = oppositeColor(c);
     TrialOccupancy occ{b.allOccupied, b.occupied90, b.occupiedA1H8, b.occupiedA8H1};
@@ -91,10 +95,6 @@ int isLegal(Board& board, Square from, Square to) {
         if (!listed(moves, count, candidate)) return 0;
     } else {
         if (!generatorLists(board, candidate)) return 0;
-        // Outside check, a piece other than the king that takes nothing but what stands on its
-        // destination (no en passant) can only expose its king along the line it leaves.
-        if (candidate.movedPiece != King && candidate.moveType != EnPassant)
-            return opensLineToKing(board, from, to) ? 0 : 1;
     }
     return leavesKingAttacked(board, candidate) ? 0 : 1;
 }

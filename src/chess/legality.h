@@ -14,7 +14,9 @@ int isLegal(Board& board, Square from, Square to);
 
 // 1 when making the move would leave the mover's own king attacked, as a trial doMove on a copy
 // followed by isAttacked would tell, but without copying the board. The move must be one that
-// createMove built for this position, or one of the four castling moves.
+// createMove built for this position, or one of the four castling moves. When the board already
+// knows that the side to move is not in check, a move of a piece other than the king (and no en
+// passant) is answered from the one line it leaves.
 int leavesKingAttacked(const Board& board, const Move& move);
 
 // The same answer the long way: generate every move, search the list, and try the move on a

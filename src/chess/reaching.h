@@ -4,6 +4,29 @@
 #include "chess/geometry.h"
 #include "chess/line_blockers.h"
 
+// The squares of colour's pieces of one kind. Bishops are the bishop movers that are no rook
+// movers, rooks the other way round, queens both.
+inline Bitboard piecesOfKind(const Board& b, ColorType colour, PieceType kind) {
+    const Bitboard& bishops = b.bishopMovers[colour];
+    const Bitboard& rooks = b.rookMovers[colour];
+    switch (kind) {
+        case Pawn:
+            return b.pawns[colour];
+        case Knight:
+            return b.knights[colour];
+        case Bishop:
+            return bishops.andNot(rooks);
+        case Rook:
+            return rooks.andNot(bishops);
+        case Queen:
+            return bishops & rooks;
+        case King:
+            return b.kings[colour];
+        default:
+            return Bitboard{};
+    }
+}
+
 // The squares of colour's pieces of one kind that could move to sq by the movement rules alone:
 // exactly the squares of piecesReaching (board, sq, colour) that hold such a piece, as a set.
 // The SAN reader and writer look only at the pieces of the kind a move names, and the attack
@@ -26,23 +49,20 @@ inline Bitboard reachingOfKind(const Board& b, Square sq, ColorType colour, Piec
             return KnightAttacks[sq] & b.knights[colour];
         case King:
             return KingAttacks[sq] & b.kings[colour];
-        // The nearest occupied square of each ray is a line blocker of sq; bishops are the bishop
-        // movers that are no rook movers, rooks the other way round, queens both. Each kind looks
-        // up only the lines it moves along.
+        // The nearest occupied square of each ray is a line blocker of sq; each kind looks up
+        // only the lines it moves along.
         case Bishop:
             return (diagonalBlockersA1H8(sq, b.occupiedA1H8) |
                     diagonalBlockersA8H1(sq, b.occupiedA8H1)) &
-                   b.bishopMovers[colour].andNot(b.rookMovers[colour]);
+                   piecesOfKind(b, colour, Bishop);
         case Rook:
             return (rankBlockers(sq, b.allOccupied) | fileBlockers(sq, b.occupied90)) &
-                   b.rookMovers[colour].andNot(b.bishopMovers[colour]);
-        case Queen: {
-            const Bitboard queens = b.bishopMovers[colour] & b.rookMovers[colour];
+                   piecesOfKind(b, colour, Rook);
+        case Queen:
             return (diagonalBlockersA1H8(sq, b.occupiedA1H8) |
                     diagonalBlockersA8H1(sq, b.occupiedA8H1) | rankBlockers(sq, b.allOccupied) |
                     fileBlockers(sq, b.occupied90)) &
-                   queens;
-        }
+                   piecesOfKind(b, colour, Queen);
         default:
             return Bitboard{};
     }

@@ -3,7 +3,6 @@
 #include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
-#include "chess/open_line.h"
 #include "chess/reaching.h"
 
 // ASCII character classes for a byte of the text; bytes 128..255 are none of them, whatever the
@@ -86,15 +85,11 @@ static bool promotesToNothing(const Move& move) {
 }
 
 // Whether side's king is safe once the move is made. For the side to move, the check answer is
-// computed once per position and kept on the board; outside check a piece other than the king
-// (no en passant) can only expose its king along the line it leaves, and otherwise the trial on
-// the attack test's bitboards answers as a copy of the board would. A caller's side other than
-// the board's keeps the copy.
+// computed once per position and kept on the board, which lets the trial take its road for a
+// position out of check; a caller's side other than the board's keeps the copy.
 static bool kingSafeAfter(Board& board, ColorType side, const Move& move) {
     if (side == board.sideToMove) {
-        if (move.movedPiece != King && move.moveType != EnPassant &&
-            board.checkStatus() == NotInCheck)
-            return !opensLineToKing(board, move.from, move.to);
+        if (move.movedPiece != King) board.checkStatus();  // a king move takes the trial anyway
         return !leavesKingAttacked(board, move);
     }
     Board trial = board;

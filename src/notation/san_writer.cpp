@@ -31,26 +31,9 @@ static char* writeSquare(char* out, Square square) {
 // The origin file, rank or square a piece move needs to tell it from another piece of its kind
 // reaching the same square by the movement rules (pins are not looked at).
 static char* writeOrigin(char* out, Board& board, const Move& move) {
-    // A side with one piece of a line-moving kind needs no lookup to know that no other reaches.
-    const ColorType side = board.sideToMove;
-    const Bitboard& bishops = board.bishopMovers[side];
-    const Bitboard& rooks = board.rookMovers[side];
-    Bitboard kind;
-    switch (move.movedPiece) {
-        case Bishop:
-            kind = bishops.andNot(rooks);
-            break;
-        case Rook:
-            kind = rooks.andNot(bishops);
-            break;
-        case Queen:
-            kind = bishops & rooks;
-            break;
-        default:
-            kind = ~Bitboard{};
-            break;
-    }
-    const uint64_t v = kind.value();
+    // A side with one piece of the kind needs no lookup to know that no other reaches.
+    const uint64_t v =
+        piecesOfKind(board, board.sideToMove, static_cast<PieceType>(move.movedPiece)).value();
     if ((v & (v - 1)) == 0) return out;
     // Only the pieces of the mover's kind among those reaching the destination are counted, and
     // a list of one entry can hold no second such piece, so the set of that kind says it all.

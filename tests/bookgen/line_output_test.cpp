@@ -36,7 +36,7 @@ TEST(LineOutputTest, EachLineReachesTheDescriptorAtOnce) {
     EXPECT_EQ(drain(fds[0]), "e4 e5\n");
     ASSERT_TRUE(writeLine(out, ""));
     EXPECT_EQ(drain(fds[0]), "\n");
-    // A line too long to be put together first goes out in pieces, still as one line.
+    // A line longer than the writer's own buffer still reaches the descriptor whole.
     const std::string longText(3000, 'x');
     ASSERT_TRUE(writeLine(out, "Illegal move: ", longText.c_str()));
     EXPECT_EQ(drain(fds[0]), "Illegal move: " + longText + "\n");

@@ -127,10 +127,17 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
         Move moves[MaxMoves];
         const int count = MoveGenerator(position).generateAllMoves(moves);
         tries.insert(tries.end(), moves, moves + count);
-        const bool inCheck = position.checkStatus() == InCheck;
+        // The trial once with the check answer unknown and once with it known, which lets a
+        // position out of check take the one-line road.
+        Board unknown = position;
+        unknown.cachedCheckStatus = CheckNotComputed;
+        Board known = unknown;
+        const bool inCheck = known.checkStatus() == InCheck;
         for (const Move& m : tries) {
             const bool attacked = attackedOnCopy(position, m) != 0;
-            ASSERT_EQ(leavesKingAttacked(position, m), attacked)
+            ASSERT_EQ(leavesKingAttacked(unknown, m), attacked)
+                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
+            ASSERT_EQ(leavesKingAttacked(known, m), attacked)
                 << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
             // The one-line test, where it stands for the whole trial.
             if (!inCheck && m.movedPiece != King && m.moveType != EnPassant) {
