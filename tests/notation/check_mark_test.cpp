@@ -10,6 +10,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/successors.h"
 #include "notation/san_writer.h"
 #include "san_test_support.h"
 
@@ -47,15 +48,7 @@ int compareMarks(const char* fen) {
             mates += expected == "#";
         }
     };
-    check(root);
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(root).generateAllMoves(moves);
-    for (int i = 0; i < count; ++i) {
-        if (!isLegal(root, moves[i].from, moves[i].to)) continue;
-        Board next = root;
-        doMove(next, moves[i]);
-        check(next);
-    }
+    for (Board& position : withLegalSuccessors(root)) check(position);
     return mates;
 }
 

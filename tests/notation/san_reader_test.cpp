@@ -10,6 +10,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/successors.h"
 #include "notation/san_test_support.h"
 
 // After 1.e4 d5.
@@ -312,16 +313,8 @@ TEST(ReadSan, AMoveKnownLegalIsLegal) {
                           ThreeQueensFen};
     std::vector<Board> positions;
     for (const char* fen : fens) {
-        Board board = boardFromFen(fen);
-        positions.push_back(board);
-        Move moves[MaxMoves];
-        const int count = MoveGenerator(board).generateAllMoves(moves);
-        for (int i = 0; i < count; ++i) {
-            if (!isLegal(board, moves[i].from, moves[i].to)) continue;
-            Board next = board;
-            doMove(next, moves[i]);
-            positions.push_back(next);
-        }
+        const std::vector<Board> around = withLegalSuccessors(boardFromFen(fen));
+        positions.insert(positions.end(), around.begin(), around.end());
     }
     std::vector<std::string> texts;
     for (const char* piece : {"", "N", "B", "R", "Q", "K"}) {
