@@ -111,7 +111,10 @@ TEST_F(GamesiftCli, ReadErrorEndsWithStatusOne) {
 }
 
 TEST_F(GamesiftCli, SampleGamesAreReadToTheEnd) {
-    ProgramRun r = run({std::string(GAMESIFT_SOURCE_DIR) + "/data/sample.pgn"});
+    // Appended rather than joined with +, which GCC 12's link-time checks misread as an overflow.
+    std::string sample = GAMESIFT_SOURCE_DIR;
+    sample += "/data/sample.pgn";
+    ProgramRun r = run({sample});
     EXPECT_EQ(r.status, 0);
     // The annotation glyph and the variation of the third game are reported.
     EXPECT_EQ(r.err.rfind("Unrecognized text: $\nUnrecognized text: (\n", 0), 0u) << r.err;
