@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 // The end marker that read() and peek() return when no character is left.
@@ -88,11 +89,30 @@ class PgnInput {
         return readWhile(accept, [](const unsigned char*, std::size_t) {});
     }
 
+    // The number of characters taken from the source so far: the position of the next one. A
+    // pushed-back character that is not the one before that position counts as that one.
+    std::uint64_t offset() const {
+        if (savedPos_ == nullptr) [[likely]]
+            return base_ + static_cast<std::uint64_t>(pos_ - origin_);
+        return pushedBackOffset();
+    }
+
+    // Makes reading go on from an earlier position, one that offset() gave, as if the characters
+    // from there on had not been read: the end-of-input flag is cleared. Characters no longer
+    // buffered are read again, which needs a source that can seek (a file, or memory); false,
+    // with the error kept, when seeking failed.
+    bool rewindTo(std::uint64_t position);
+
+    // Whether the characters from position (an earlier offset()) up to the current one may hold
+    // c: exact while they are all buffered, true otherwise.
+    bool mayHoldSince(std::uint64_t position, unsigned char c) const;
+
     // True when reading stopped on an error rather than at the end of the data.
     bool failed() const { return error_ != 0; }
     int error() const { return error_; }
 
   private:
+    std::uint64_t pushedBackOffset() const;
     int readSlow();
     int peekSlow();
     void pushBackSlow(int c);
@@ -109,6 +129,11 @@ class PgnInput {
     const unsigned char* savedPos_ = nullptr;
     const unsigned char* savedEnd_ = nullptr;
 
+    // Where the window [begin_, end_) starts in the source, when no character is pushed back: the
+    // offset of buffer_[0] for a descriptor, 0 for memory (whose window lies in origin_).
+    std::uint64_t base_ = 0;
+    const unsigned char* origin_ = nullptr;  // buffer_.get(), or the first byte of memory input
+
     std::unique_ptr<unsigned char[]> buffer_;
     const unsigned char* windowEnd_ = nullptr;  // memory input: the end of the bytes handed out
     const unsigned char* memoryEnd_ = nullptr;
@@ -117,4 +142,5 @@ class PgnInput {
     bool exhausted_ = false;  // the source has nothing more to give
     bool atEnd_ = false;
     int error_ = 0;
+    std::uint64_t errorAt_ = 0;  // the offset at which the read error came
 };

@@ -181,11 +181,12 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
 
 }  // namespace
 
+namespace {
+
 // The same steps as readTokenSlowly, on the buffered characters: a token that lies wholly in the
 // buffer, with the character that ends it, is found with no call per character.
-PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
+inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
     if (input.atEnd()) return EndOfInput;
-    TokenText text(tokenText, capacity);
 
     const unsigned char* const stop = input.limit();
     const unsigned char* p = scan(input.cursor(), stop, WhiteSpaceSet);
@@ -236,4 +237,18 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
     }
     input.advanceTo(next);
     return text.finish(kind);
+}
+
+}  // namespace
+
+PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
+    TokenText text(tokenText, capacity);
+    return readTokenInto(input, text);
+}
+
+PgnToken readToken(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
+    TokenText text(tokenText, capacity);
+    const PgnToken kind = readTokenInto(input, text);
+    length = text.length;
+    return kind;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "pgn/input_stream.h"
 
 // PgnToken: the kind of a move-text token; the numbers are part of the interface.
@@ -20,3 +22,5 @@ constexpr int TokenBufferSize = 2048;
 // and the text is zero-terminated, except for EndOfInput). An overlong token is read to its end and
 // cut to the buffer.
 PgnToken readToken(PgnInput& input, char* tokenText, int capacity);
+// The same, and `length` is set to the number of characters stored (0 for EndOfInput).
+PgnToken readToken(PgnInput& input, char* tokenText, int capacity, std::size_t& length);
