@@ -5,82 +5,48 @@
 #include <cstring>
 #include <memory>
 
+#include <cstdlib>
+#include <thread>
+
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bookgen/game_replay.h"
+#include "bookgen/game_pipeline.h"
+#include "bookgen/game_reader.h"
 #include "bookgen/line_output.h"
 #include "engine/eco/eco_table.h"
 #include "pgn/char_class.h"
-#include "pgn/tags.h"
-#include "pgn/tokens.h"
 
 namespace {
 
 constexpr const char* UsageLine = "Usage: gamesift -s <sample> -p <max ply> pgn_file";
-
-// RunState: what lives for the whole file.
-struct RunState {
-    const Settings& settings;
-    FILE* out;
-    FILE* err;
-    ReplayRun replay;
-};
-
-// GameState: what the driver keeps for the game being read.
-struct GameState {
-    PgnTagList tags;  // one list for every game; emptied before each section
-    char resultText[TokenBufferSize] = "";
-    ReplayGame replay;
-};
-
-void startGame(RunState& run, GameState& game) {
-    startReplay(run.replay, game.replay);
-    game.resultText[0] = '\0';
-    game.tags.clear();  // the previous game's tags go before the next section is read
-}
-
-// Called for each move token. Returns false when the move ends the game (it cannot be played).
-bool playMove(RunState& run, GameState& game, const char* sanText) {
-    return replayMove(run.replay, game.replay, sanText);
-}
-
-// Called once per game, after its last token.
-void finishGame(RunState& run, GameState& game) {
-    finishReplay(run.replay, game.replay, &game.tags, game.resultText);
-}
-
-void readMoveText(RunState& run, GameState& game, PgnInput& input) {
-    char token[TokenBufferSize];
-    for (;;) {
-        switch (readToken(input, token, TokenBufferSize)) {
-            case SanMove:
-                if (!playMove(run, game, token)) return;
-                break;
-            case GameResult:
-                std::memcpy(game.resultText, token, std::strlen(token) + 1);
-                return;
-            case Unrecognized:
-                writeLine(run.err, "Unrecognized text: ", token);
-                break;
-            case EndOfInput:
-                return;
-            case MoveNumber:
-            case Comment:
-            case MateSign:
-                break;
-        }
-    }
-}
 
 int usage(FILE* err) {
     writeLine(err, UsageLine, "");
     return -1;
 }
 
-// A name that opens but is a directory counts as one that cannot be opened.
-int openPgnFile(const char* name) {
+// The threads that replay the games of a file: GAMESIFT_THREADS when it is set, where 1 reads,
+// replays and writes on one thread; else one fewer than the processors the program may run on,
+// at least 2 when there are two and at most 6 (the reading itself is the limit beyond).
+int replayThreads() {
+    const char* setting = std::getenv("GAMESIFT_THREADS");
+    if (setting != nullptr && *setting != '\0') {
+        const int wanted = parseSwitchValue(setting);
+        return wanted < 1 ? 1 : wanted > 64 ? 64 : wanted;
+    }
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+    if (processors <= 1) return 1;
+    return processors - 1 < 2 ? 2 : processors - 1 > 6 ? 6 : processors - 1;
+}
+
+// A name that opens but is a directory counts as one that cannot be opened; `seekable` tells a
+// regular file from a pipe or a device.
+int openPgnFile(const char* name, bool& seekable) {
     int fd;
     do {
         fd = ::open(name, O_RDONLY | O_CLOEXEC);
@@ -91,6 +57,7 @@ int openPgnFile(const char* name) {
         ::close(fd);
         return -1;
     }
+    seekable = S_ISREG(info.st_mode);
     return fd;
 }
 
@@ -113,26 +80,10 @@ int parseSwitchValue(const char* word) {
 }
 
 int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
-    RunState run{settings, out, err, ReplayRun(settings.maxPly, settings.samplePercent, out, err)};
-    GameState game;
-    while (!input.atEnd() && !outputFailed(run.replay)) {
-        startGame(run, game);
-        skipToTagSection(input);
-        readTags(input, game.tags);
-        readMoveText(run, game, input);
-        finishGame(run, game);
-    }
-    if (outputFailed(run.replay)) {
-        // A reader that went away (a closed pipe) wants no more output and no complaint.
-        if (run.replay.writeError != EPIPE)
-            writeLine(err, "write error: ", std::strerror(run.replay.writeError));
-        return 1;
-    }
-    if (input.failed()) {
-        writeLine(err, "read error: ", std::strerror(input.error()));
-        return 1;
-    }
-    return 0;
+    ReplayRun run(settings.maxPly, settings.samplePercent, out, err);
+    GameReading game;
+    while (!input.atEnd() && !outputFailed(run)) readGame(run, game, input);
+    return finishRun(run, input, err);
 }
 
 int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
@@ -159,7 +110,8 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     if (i >= argc || argv[i] == nullptr) return usage(err);
 
     const char* fileName = argv[i];
-    int fd = openPgnFile(fileName);
+    bool seekable = false;
+    int fd = openPgnFile(fileName, seekable);
     if (fd < 0) {
         writeLine(err, "file not found: ", fileName);
         return -1;
@@ -167,7 +119,11 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     int status;
     {
         PgnInput input(fd);
-        status = readGames(input, settings, out, err);
+        // A file can be read ahead on one thread and replayed on others; a pipe is read in order,
+        // so that each game is written as soon as its text has come.
+        const int threads = seekable ? replayThreads() : 1;
+        status = threads > 1 ? readGamesInParallel(input, settings, out, err, threads)
+                             : readGames(input, settings, out, err);
     }
     ::close(fd);
     return status;

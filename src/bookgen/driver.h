@@ -2,13 +2,8 @@
 
 #include <cstdio>
 
+#include "bookgen/settings.h"
 #include "pgn/input_stream.h"
-
-// Settings: the values the command line sets, fixed for the whole run.
-struct Settings {
-    int maxPly = 40;        // -p: most half-moves printed per game
-    int samplePercent = 0;  // -s: share of eligible games printed; 0 prints all
-};
 
 // The value of a -p or -s word: leading white space, one sign, decimal digits up to the first
 // other character; 0 when there are no digits; clamped to the 32-bit range.

@@ -25,47 +25,51 @@ ReplayRun::ReplayRun(int maxPlies, int samplePercent, FILE* output, FILE* errors
       out(output),
       err(errors) {}
 
-static void noteWriteResult(ReplayRun& run, bool written) {
+void noteWriteResult(ReplayRun& run, bool written) {
     if (!written && run.writeError == 0) run.writeError = errno != 0 ? errno : EIO;
 }
 
-void startReplay(ReplayRun& run, ReplayGame& game) {
+void startReplay(Board& board, ReplayGame& game) {
     game.moves.clear();
     game.moveLines.clear();
     game.moveTextCount = 0;
-    run.board = initialBoard();
+    board = initialBoard();
     game.replaySide = White;
     game.signature = GameSignature{};
 }
 
+void startReplay(ReplayRun& run, ReplayGame& game) { startReplay(run.board, game); }
+
 // Everything a move calls is inlined here: the calls of the reader, the legality test, the move
 // maker and the writer cost more than the few bytes of code they would save.
-[[gnu::flatten]] bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
-    Board& board = run.board;
+[[gnu::flatten]] bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     bool known;
     Move move = readSan(board, game.replaySide, san, known);
-    if (move.from != InvalidSquare && (known || isLegal(board, move.from, move.to))) {
-        game.moves.append(board, move);
-        // The text a kept game prints for this move, written from this very position.
-        if (game.moveTextCount < run.maxPly) {
-            const bool checks = game.moveLines.add(board, move);
-            ++game.moveTextCount;
-            doMove(board, move);
-            // The check mark already tells whether the side now to move is in check.
-            board.cachedCheckStatus = checks ? InCheck : NotInCheck;
-        } else {
-            doMove(board, move);
-        }
-        game.signature.fold(board.hashCode);
-        game.replaySide = oppositeColor(game.replaySide);
-        return true;
+    if (move.from == InvalidSquare || !(known || isLegal(board, move.from, move.to))) return false;
+    game.moves.append(board, move);
+    // The text a kept game prints for this move, written from this very position.
+    if (game.moveTextCount < maxPly) {
+        const bool checks = game.moveLines.add(board, move);
+        ++game.moveTextCount;
+        doMove(board, move);
+        // The check mark already tells whether the side now to move is in check.
+        board.cachedCheckStatus = checks ? InCheck : NotInCheck;
+    } else {
+        doMove(board, move);
     }
+    game.signature.fold(board.hashCode);
+    game.replaySide = oppositeColor(game.replaySide);
+    return true;
+}
+
+bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
+    if (playMove(run.board, run.maxPly, game, san)) return true;
     // The same line on both streams, standard error first.
-    static constexpr char Echo[] = "Illegal move: ";
+    constexpr std::size_t EchoLength = sizeof IllegalMoveEcho - 1;
     const std::size_t sanLength = std::strlen(san);
-    writeLine(run.err, Echo, sizeof Echo - 1, san, sanLength);
+    writeLine(run.err, IllegalMoveEcho, EchoLength, san, sanLength);
     errno = 0;
-    noteWriteResult(run, writeLine(run.out, Echo, sizeof Echo - 1, san, sanLength));
+    noteWriteResult(run, writeLine(run.out, IllegalMoveEcho, EchoLength, san, sanLength));
     return false;
 }
 

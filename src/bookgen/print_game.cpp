@@ -36,21 +36,14 @@ bool MoveLines::add(Board& board, const Move& move) {
 }
 
 bool printMoveLines(FILE* out, const MoveLines& lines) {
-    const char* start = lines.size() > 0 ? lines.data() : "";
-    const char* const stop = start + lines.size();
-    for (;;) {
-        // Every line reaches the reader at once, so a consumer sees whole games as they are made.
-        const char* end = start == stop ? nullptr
-                                        : static_cast<const char*>(std::memchr(
-                                              start, '\n', static_cast<std::size_t>(stop - start)));
-        const char* lineEnd = end == nullptr ? stop : end;
-        if (!writeLine(out, start, static_cast<std::size_t>(lineEnd - start))) return false;
-        if (end == nullptr) return true;
-        start = end + 1;
-    }
+    // Every line reaches the reader at once, so a consumer sees whole games as they are made.
+    return forEachMoveLine(lines, [out](const char* text, std::size_t length) {
+        return writeLine(out, text, length);
+    });
 }
 
-bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
+// The move lines of a game's first maxPly moves, replayed on a fresh board.
+static MoveLines moveLinesOf(const GameMoveList& moves, int maxPly) {
     Board board = initialBoard();
     int count = moves.moveCount();
     if (maxPly < count) count = maxPly;
@@ -60,21 +53,21 @@ bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
         lines.add(board, move);
         doMove(board, move);
     }
-    return printMoveLines(out, lines);
+    return lines;
 }
 
-static bool writeHeader(FILE* out, const PgnTagList* tags, const char* resultText) {
-    char description[DescriptionBufferSize];
-    const int length = buildDescription(tags, resultText, description);
-    return writeLine(out, "-", 1) && writeLine(out, description, static_cast<std::size_t>(length));
+bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
+    return printMoveLines(out, moveLinesOf(moves, maxPly));
 }
 
 bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const GameMoveList& moves,
                int maxPly) {
-    return writeHeader(out, tags, resultText) && printGame(out, moves, maxPly);
+    return writeGameLines(out, tags, resultText, moveLinesOf(moves, maxPly));
 }
 
 bool writeGameLines(FILE* out, const PgnTagList* tags, const char* resultText,
                     const MoveLines& lines) {
-    return writeHeader(out, tags, resultText) && printMoveLines(out, lines);
+    return forEachGameLine(tags, resultText, lines, [out](const char* text, std::size_t length) {
+        return writeLine(out, text, length);
+    });
 }

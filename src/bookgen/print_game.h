@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bookgen/description.h"
 #include "bookgen/gamelist/game_move_list.h"
 #include "bookgen/line_output.h"
 #include "chess/board.h"
@@ -49,6 +51,33 @@ class MoveLines {
     std::size_t used = 0;
     int lineLength = 0;
 };
+
+// Hands each move line, without its line end, to put(const char* text, std::size_t length), which
+// answers false to stop; no moves give one empty line. False when put stopped.
+template <class Put>
+bool forEachMoveLine(const MoveLines& lines, Put put) {
+    const char* start = lines.size() > 0 ? lines.data() : "";
+    const char* const stop = start + lines.size();
+    for (;;) {
+        const char* end = start == stop ? nullptr
+                                        : static_cast<const char*>(std::memchr(
+                                              start, '\n', static_cast<std::size_t>(stop - start)));
+        const char* lineEnd = end == nullptr ? stop : end;
+        if (!put(start, static_cast<std::size_t>(lineEnd - start))) return false;
+        if (end == nullptr) return true;
+        start = end + 1;
+    }
+}
+
+// The same for every line of a kept game's entry: "-", the description and the move lines.
+template <class Put>
+bool forEachGameLine(const PgnTagList* tags, const char* resultText, const MoveLines& lines,
+                     Put put) {
+    char description[DescriptionBufferSize];
+    const int length = buildDescription(tags, resultText, description);
+    return put("-", 1) && put(description, static_cast<std::size_t>(length)) &&
+           forEachMoveLine(lines, put);
+}
 
 // Writes the move lines, each with its line end and flushed on its own; no moves give one empty
 // line. False on a write error.

@@ -9,7 +9,7 @@ static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back 
 GameMoveList::~GameMoveList() { giveBack(); }
 
 void GameMoveList::giveBack() {
-    moveRecordPool.freeEach(records, ahead + aheadNext, aheadCount - aheadNext);
+    pool->freeEach(records, ahead + aheadNext, aheadCount - aheadNext);
     aheadNext = aheadCount = 0;
 }
 
@@ -21,7 +21,7 @@ void GameMoveList::clear() {
 
 void GameMoveList::append(const Board& board, const Move& move) {
     if (aheadNext == aheadCount) {
-        aheadCount = moveRecordPool.allocateSome(sizeof(MoveRecord), ahead, RecordBlockBatch);
+        aheadCount = pool->allocateSome(sizeof(MoveRecord), ahead, RecordBlockBatch);
         aheadNext = 0;
     }
     auto* record = new (ahead[aheadNext++]) MoveRecord{move, board.hashCode};

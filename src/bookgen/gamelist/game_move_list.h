@@ -27,12 +27,16 @@ constexpr int RecordGrowBy = 50;
 constexpr int RecordBlockBatch = 32;
 
 // One game's moves in the order they were made, each with the key before it. The records
-// live in moveRecordPool and go back to it when the list is destroyed. The list takes its
+// live in moveRecordPool (or the pool the list was given) and go back to it when the list is
+// destroyed. The list takes its
 // blocks a batch at a time and gives back what it did not use, so that the pool sees the
 // same blocks come and go as with one allocation per record.
 class GameMoveList {
   public:
     GameMoveList() = default;
+    // A list whose records live in `pool`, which must outlive it: a thread of its own keeps its
+    // records apart from other threads' in memory and under a lock nobody else takes.
+    explicit GameMoveList(BlockPool& recordPool) : pool(&recordPool) {}
     virtual ~GameMoveList();
 
     GameMoveList(const GameMoveList&) = delete;
@@ -55,6 +59,7 @@ class GameMoveList {
     // every record had been allocated on its own.
     void giveBack();
 
+    BlockPool* pool = &moveRecordPool;
     int32_t positionCounts[PositionCountSize] = {};
     std::vector<MoveRecord*> records;
     // Blocks taken from the pool ahead of need: ahead[aheadNext .. aheadCount) are still unused.
