@@ -6,9 +6,6 @@
 #include "chess/movegen.h"
 #include "chess/reaching.h"
 
-// Evasions of the position after a checking move; only their number matters.
-static Move evasions[MaxMoves];
-
 // Whether the evasions of a position in check include a king move. When one does, the list is not
 // empty, which is all the check mark needs; otherwise the whole list is generated.
 static bool kingCanStep(const Board& b) {
@@ -92,6 +89,9 @@ int writeSan(Board& board, const Move& move, char* out) {
         Board after = board;
         doMove(after, move);
         if (after.checkStatus() == InCheck) {
+            // Only the number of evasions matters; the list is each caller's own, so that
+            // threads can write moves at the same time.
+            Move evasions[MaxMoves];
             MoveGenerator generator(after);
             *out++ = kingCanStep(after) || generator.generateEvasions(evasions) > 0 ? '+' : '#';
         }
