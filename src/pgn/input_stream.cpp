@@ -114,6 +114,9 @@ bool PgnInput::rewindTo(std::uint64_t position) {
             error_ = errno;
             errorAt_ = position;
         }
+        // Nothing more is read: the rest of the window belongs to another position.
+        base_ += static_cast<std::uint64_t>(end_ - origin_);
+        begin_ = pos_ = end_ = origin_;
         exhausted_ = true;
         atEnd_ = true;
         return false;
