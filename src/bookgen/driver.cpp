@@ -44,9 +44,14 @@ int replayThreads() {
     return processors - 1 < 2 ? 2 : processors - 1 > 6 ? 6 : processors - 1;
 }
 
-// A name that opens but is a directory counts as one that cannot be opened; `seekable` tells a
-// regular file from a pipe or a device.
-int openPgnFile(const char* name, bool& seekable) {
+// Files smaller than this are read in order: starting and ending the threads would cost more
+// than they save.
+constexpr off_t SmallestFileReadAhead = 512 * 1024;
+
+// A name that opens but is a directory counts as one that cannot be opened. `readAhead` tells a
+// regular file large enough to be read ahead on several threads from a pipe, a device or a small
+// file.
+int openPgnFile(const char* name, bool& readAhead) {
     int fd;
     do {
         fd = ::open(name, O_RDONLY | O_CLOEXEC);
@@ -57,7 +62,7 @@ int openPgnFile(const char* name, bool& seekable) {
         ::close(fd);
         return -1;
     }
-    seekable = S_ISREG(info.st_mode);
+    readAhead = S_ISREG(info.st_mode) && info.st_size >= SmallestFileReadAhead;
     return fd;
 }
 
@@ -110,8 +115,8 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     if (i >= argc || argv[i] == nullptr) return usage(err);
 
     const char* fileName = argv[i];
-    bool seekable = false;
-    int fd = openPgnFile(fileName, seekable);
+    bool readAhead = false;
+    int fd = openPgnFile(fileName, readAhead);
     if (fd < 0) {
         writeLine(err, "file not found: ", fileName);
         return -1;
@@ -121,7 +126,7 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
         PgnInput input(fd);
         // A file can be read ahead on one thread and replayed on others; a pipe is read in order,
         // so that each game is written as soon as its text has come.
-        const int threads = seekable ? replayThreads() : 1;
+        const int threads = readAhead ? replayThreads() : 1;
         status = threads > 1 ? readGamesInParallel(input, settings, out, err, threads)
                              : readGames(input, settings, out, err);
     }

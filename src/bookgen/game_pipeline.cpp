@@ -269,8 +269,8 @@ class Pipeline {
         if (batch->count != 0) batch = publish(batch, generation);
         if (waitUntilWritten()) {
             // The writer waits for the next batch meanwhile: the run is the reader's until then.
-            input.rewindTo(start);
-            readGame(run, inOrder, input);
+            // A failed seek ends the input, with its error.
+            if (input.rewindTo(start)) readGame(run, inOrder, input);
             if (outputFailed(run)) stopWanted.store(true, std::memory_order_release);
         }
         return batch;
