@@ -5,6 +5,8 @@
 // -p and -s values). The book source goes to a memory stream, the diagnostics to /dev/null. Every
 // run must end with status 0 and give output of the book source's shape. One input in eight is
 // run twice: the same file must give the same output, so nothing of a run survives into the next.
+// Every input is also read in order on one thread and ahead on several, from memory in chunks:
+// both must write the same lines on both streams and end with the same status.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "bookgen/driver.h"
+#include "bookgen/game_pipeline.h"
 #include "pgn/tokens.h"
 
 namespace {
@@ -69,6 +72,37 @@ void checkShape(const std::string& output) {
     check(state != Description, "a game without its description");
 }
 
+// Both streams of one reading of the bytes, in order (workers 0) or ahead on threads.
+struct Streams {
+    std::string out;
+    std::string err;
+    int status = -2;
+};
+
+Streams readBytes(const uint8_t* data, std::size_t size, const Settings& settings, int workers,
+                  std::size_t chunk) {
+    char* outBuffer = nullptr;
+    char* errBuffer = nullptr;
+    std::size_t outLength = 0;
+    std::size_t errLength = 0;
+    FILE* out = open_memstream(&outBuffer, &outLength);
+    FILE* err = open_memstream(&errBuffer, &errLength);
+    check(out != nullptr && err != nullptr, "open_memstream failed");
+    Streams streams;
+    {
+        PgnInput input(data, size, chunk);
+        streams.status = workers == 0 ? readGames(input, settings, out, err)
+                                      : readGamesInParallel(input, settings, out, err, workers);
+    }
+    std::fclose(out);
+    std::fclose(err);
+    streams.out.assign(outBuffer, outLength);
+    streams.err.assign(errBuffer, errLength);
+    std::free(outBuffer);
+    std::free(errBuffer);
+    return streams;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -96,6 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(status == 0, "a run over a readable file did not end with status 0");
     check(output.empty() || output.back() == '\n', "the output does not end with a line end");
     checkShape(output);
+
+    const Settings settings{parseSwitchValue(maxPly), parseSwitchValue(samplePercent)};
+    const Streams inOrder = readBytes(data, size, settings, 0, 0);
+    const Streams ahead = readBytes(data, size, settings, 2, size > 0 ? 1 + data[0] % 61 : 0);
+    check(ahead.status == inOrder.status && ahead.out == inOrder.out && ahead.err == inOrder.err,
+          "reading ahead on threads and reading in order differ");
 
     if (size > 0 && (data[0] & 7) == 0) {
         int again = -2;

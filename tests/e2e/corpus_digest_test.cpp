@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -126,12 +127,18 @@ TEST_P(CorpusOutput, MatchesTheRecordedDigests) {
     if (!readable(path)) GTEST_SKIP() << "no " << path;
     std::vector<std::string> arguments = recorded.arguments;
     arguments.push_back(path);
-    const std::string work = makeTempDirectory();
-    const ProgramRun run = runProgram(GAMESIFT_BINARY, arguments, work);
-    removeTree(work);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(sha256(run.out), recorded.outDigest) << "standard output";
-    EXPECT_EQ(sha256(run.err), recorded.errDigest) << "standard error";
+    // Both ways of reading a file: ahead on several threads (the default), and in order on one.
+    for (const char* threads : {"", "1"}) {
+        SCOPED_TRACE(std::string("GAMESIFT_THREADS=") + threads);
+        ::setenv("GAMESIFT_THREADS", threads, 1);
+        const std::string work = makeTempDirectory();
+        const ProgramRun run = runProgram(GAMESIFT_BINARY, arguments, work);
+        removeTree(work);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(sha256(run.out), recorded.outDigest) << "standard output";
+        EXPECT_EQ(sha256(run.err), recorded.errDigest) << "standard error";
+    }
+    ::unsetenv("GAMESIFT_THREADS");
 }
 
 TEST(CorpusOutput, DigestsAreRecorded) { EXPECT_EQ(recordedRuns().size(), 12u); }
