@@ -29,6 +29,9 @@ constexpr std::size_t GamesPerBatch = 64;
 // reading in order does not need.
 constexpr std::size_t EventLimit = 64 * 1024;
 constexpr int TagLimit = 1024;
+// Games read in order after one that could not be read ahead, or after reading ahead went wrong.
+constexpr int ShortestInOrderStretch = 256;
+constexpr int LongestInOrderStretch = 65536;
 // Storage a pending game keeps for the next game it holds; a larger one is given back.
 constexpr std::size_t KeptStorage = 64 * 1024;
 
@@ -89,7 +92,8 @@ static_assert(TokenBufferSize <= UINT16_MAX);
 
 // Reads the next game ahead: the skip to its tag section, its tags and its move text up to its
 // result or the end of the input, keeping the tokens the replay needs. False, with the input
-// somewhere inside the game, when the game grew past the limits of reading ahead.
+// somewhere inside the game, when the game grew past the limits of reading ahead or met a loose
+// "[" after its first move.
 bool readAhead(PgnInput& input, PendingGame& game) {
     game.movesBeforeBracket = 0;
     skipToTagSection(input);
@@ -113,7 +117,13 @@ bool readAhead(PgnInput& input, PendingGame& game) {
             ++moves;
         } else if (kind == GameResult || kind == Unrecognized || kind == Comment) {
             // Move words and move numbers cannot hold a "["; these may.
-            if (moves != 0 && input.mayHoldSince(start, '[')) game.movesBeforeBracket = moves;
+            if (moves != 0 && input.mayHoldSince(start, '[')) {
+                // A loose "[" after moves is most often the next game's tags after a game
+                // without a result, whose reading ahead would go on into the games that follow:
+                // such a game is read in order instead.
+                if (kind == Unrecognized) return false;
+                game.movesBeforeBracket = moves;
+            }
             if (kind == Comment) continue;
             eventKind = kind == GameResult ? ResultEvent : UnrecognizedEvent;
         } else if (kind == EndOfInput) {
@@ -220,6 +230,10 @@ class Pipeline {
                     applyRestart(*batch, generation);
                     continue;
                 }
+                if (inOrderLeft > 0) {
+                    readNextInOrder();
+                    continue;
+                }
                 const std::uint64_t start = input.offset();
                 PendingGame& game = batch->next();
                 if (!readAhead(input, game)) {
@@ -261,6 +275,9 @@ class Pipeline {
         }
         batch.count = 0;
         input.rewindTo(at);
+        // Files that make the reading ahead go wrong once tend to do it again: the next games are
+        // read in order, once the writer has dropped what was read ahead.
+        if (waitUntilWritten()) readNextGamesInOrder();
     }
 
     // The game that starts at `start` is read again in order, with its replay and its output,
@@ -272,8 +289,25 @@ class Pipeline {
             // A failed seek ends the input, with its error.
             if (input.rewindTo(start)) readGame(run, inOrder, input);
             if (outputFailed(run)) stopWanted.store(true, std::memory_order_release);
+            // Such games tend to come in runs (a file without results); reading the next ones in
+            // order too spares waiting for the writer before each.
+            readNextGamesInOrder();
         }
         return batch;
+    }
+
+    // The next games are read in order, twice as many each time up to a limit: a file that keeps
+    // defeating the reading ahead is read in order nearly all through.
+    void readNextGamesInOrder() {
+        inOrderLeft = inOrderStretch;
+        if (inOrderStretch < LongestInOrderStretch) inOrderStretch *= 2;
+    }
+
+    // The next game read in order while nothing is handed on.
+    void readNextInOrder() {
+        --inOrderLeft;
+        readGame(run, inOrder, input);
+        if (outputFailed(run)) stopWanted.store(true, std::memory_order_release);
     }
 
     Batch* takeFreeBatch() {
@@ -416,7 +450,9 @@ class Pipeline {
     PgnInput& input;
     const int maxPly;
     ReplayRun run;        // the writer's: the choice of games and the streams
-    GameReading inOrder;  // for the games read again in order
+    GameReading inOrder;  // for the games read in order
+    int inOrderLeft = 0;  // games still to read in order before reading ahead again
+    int inOrderStretch = ShortestInOrderStretch;
     const int workers;
 
     std::mutex lock;

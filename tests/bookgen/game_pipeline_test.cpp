@@ -185,6 +185,20 @@ TEST(GamePipeline, ReadsGamesTooLargeToReadAheadInTheirTurn) {
     }
 }
 
+// Runs of games that defeat the reading ahead (no result, a "[" after a move that cannot be
+// played) between runs of ordinary games: the games after each run are read in order for a while,
+// then ahead again.
+TEST(GamePipeline, GoesBackToReadingAheadAfterRunsOfOddGames) {
+    const std::string noResult = "[Event \"N\"]\n1. e4 e5 2. Nf3 Nc6\n";
+    const std::string wrongEnd = "[Event \"W\"]\n1. e4 Ke5 {see [x]} 2. d4 1-0\n";
+    std::string text;
+    for (int run = 0; run < 3; ++run) {
+        text += repeated(noResult, 300 * run + 1) + repeated(Game + Other, 400);
+        text += repeated(wrongEnd, 200 * run + 1) + repeated(Other + Game, 700);
+    }
+    expectSameAsInOrder(text, Settings{12, 30});
+}
+
 // Inputs put together at random from pieces of games, loose brackets, comments, results and
 // moves that cannot be played.
 TEST(GamePipeline, GivesTheReadingInOrdersOutputOnMixedInputs) {
