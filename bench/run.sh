@@ -55,28 +55,35 @@ trap 'rm -rf "$work"' EXIT
 counts=$("$build/replay_count" "$file")
 moves=$(awk '/^moves/ {print $2}' <<<"$counts")
 games=$(awk '/^games/ {print $2}' <<<"$counts")
-echo "== $file: $games games, $moves moves replayed"
+echo "== $file: $games games, $moves moves replayed; $(nproc) processors"
 
 # median of the numbers on standard input
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# pair NAME PEER-COMMAND: ROUNDS hyperfine runs of gamesift -p 40 against the peer, each with
-# RUNS timings of both; prints the medians of each round and the median ratio.
+# pair NAME PEER-COMMAND: ROUNDS hyperfine runs of gamesift -p 40 (as users run it, and on one
+# thread with GAMESIFT_THREADS=1) against the peer, each with RUNS timings of the three; prints the
+# medians of each round, gamesift's processor time (user + system) and the median ratios.
 pair() {
-  local name=$1 peer=$2 ratios=() ours theirs ratio
+  local name=$1 peer=$2 ratios=() single=() ours one theirs cpu ratio ratio1
   echo "== gamesift -p 40 against $name ($rounds rounds of $runs runs each)"
   for ((r = 1; r <= rounds; r++)); do
     hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$work/pair.csv" \
-      "$gamesift -p 40 $file" "$peer" >/dev/null 2>&1
+      "$gamesift -p 40 $file" "env GAMESIFT_THREADS=1 $gamesift -p 40 $file" "$peer" \
+      >/dev/null 2>&1
     ours=$(awk -F, 'NR == 2 {print $4}' "$work/pair.csv")
-    theirs=$(awk -F, 'NR == 3 {print $4}' "$work/pair.csv")
+    cpu=$(awk -F, 'NR == 2 {print $5 + $6}' "$work/pair.csv")
+    one=$(awk -F, 'NR == 3 {print $4}' "$work/pair.csv")
+    theirs=$(awk -F, 'NR == 4 {print $4}' "$work/pair.csv")
     ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN {printf "%.2f", a / b}')
+    ratio1=$(awk -v a="$theirs" -v b="$one" 'BEGIN {printf "%.2f", a / b}')
     ratios+=("$ratio")
-    printf '   round %d: gamesift %.3f s, %s %.3f s, ratio %s\n' "$r" "$ours" "$name" "$theirs" \
-      "$ratio"
+    single+=("$ratio1")
+    printf '   round %d: gamesift %.3f s (%.3f s of processor time), one thread %.3f s, %s %.3f s, ratio %s (one thread %s)\n' \
+      "$r" "$ours" "$cpu" "$one" "$name" "$theirs" "$ratio" "$ratio1"
     echo "$ours" >>"$work/ours"
   done
-  printf '   median ratio %s / gamesift: %s\n' "$name" "$(printf '%s\n' "${ratios[@]}" | median)"
+  printf '   median ratio %s / gamesift: %s (one thread: %s)\n' "$name" \
+    "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${single[@]}" | median)"
 }
 
 rm -f "$work/ours"
