@@ -242,6 +242,7 @@ class Pipeline {
                     batch = readInOrder(batch, generation, start);
                     continue;
                 }
+                ++readAheadSinceTrouble;
                 if (batch->count == GamesPerBatch) batch = publish(batch, generation);
             }
             if (batch->count != 0) batch = publish(batch, generation);
@@ -299,6 +300,10 @@ class Pipeline {
     // The next games are read in order, twice as many each time up to a limit: a file that keeps
     // defeating the reading ahead is read in order nearly all through.
     void readNextGamesInOrder() {
+        // After a long stretch read ahead without trouble, the doubling starts over.
+        if (readAheadSinceTrouble >= std::int64_t{4} * inOrderStretch)
+            inOrderStretch = ShortestInOrderStretch;
+        readAheadSinceTrouble = 0;
         inOrderLeft = inOrderStretch;
         if (inOrderStretch < LongestInOrderStretch) inOrderStretch *= 2;
     }
@@ -453,6 +458,8 @@ class Pipeline {
     GameReading inOrder;  // for the games read in order
     int inOrderLeft = 0;  // games still to read in order before reading ahead again
     int inOrderStretch = ShortestInOrderStretch;
+    std::int64_t readAheadSinceTrouble =
+        0;  // games read ahead since the last stretch in order began
     const int workers;
 
     std::mutex lock;
