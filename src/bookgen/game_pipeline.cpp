@@ -30,8 +30,10 @@ constexpr std::size_t GamesPerBatch = 64;
 constexpr std::size_t EventLimit = 64 * 1024;
 constexpr int TagLimit = 1024;
 // Games read in order after one that could not be read ahead, or after reading ahead went wrong.
-constexpr int ShortestInOrderStretch = 256;
+constexpr int ShortestInOrderStretch = 16;
 constexpr int LongestInOrderStretch = 65536;
+// Games read ahead after a stretch in order before trouble counts as isolated.
+constexpr std::int64_t QuickTrouble = 64;
 // Storage a pending game keeps for the next game it holds; a larger one is given back.
 constexpr std::size_t KeptStorage = 64 * 1024;
 
@@ -90,12 +92,68 @@ struct Batch {
 constexpr std::size_t EventHeader = 1 + sizeof(std::uint16_t) + sizeof(std::uint64_t);
 static_assert(TokenBufferSize <= UINT16_MAX);
 
+// The reader's own replay of the moves read ahead, made only when a loose "[" follows moves: most
+// often the next game's tags after a game without a result, whose first name is a move that
+// cannot be played. Knowing where such a game really ends keeps the reading ahead from running on
+// into the games after it.
+struct AheadCheck {
+    BlockPool pool;  // the check's move records, apart from the replay threads'
+    ReplayGame replay{pool};
+    Board board;
+    bool started = false;     // the board holds the game's checked moves
+    std::size_t checked = 0;  // the events before this byte are checked
+};
+
+// One event of a pending game, unpacked.
+struct Event {
+    char kind;
+    std::uint64_t after;  // the input offset after the token
+    const char* text;
+    const char* next;  // the event that follows
+};
+
+inline Event eventAt(const char* p) {
+    Event event;
+    event.kind = p[0];
+    std::uint16_t stored;
+    std::memcpy(&stored, p + 1, sizeof stored);
+    std::memcpy(&event.after, p + 1 + sizeof stored, sizeof event.after);
+    event.text = p + EventHeader;
+    event.next = event.text + stored + 1;
+    return event;
+}
+
+// Plays the moves among events [check.checked, used) on the check's board. False, with `used`
+// cut after the first move that cannot be played and the input back where that move ended, as
+// the reading in order leaves it, when there is one.
+bool checkMoves(AheadCheck& check, PgnInput& input, const std::vector<char>& events,
+                std::size_t& used) {
+    if (!check.started) {
+        startReplay(check.board, check.replay);
+        check.started = true;
+    }
+    const char* p = events.data() + check.checked;
+    const char* const end = events.data() + used;
+    while (p != end) {
+        const Event event = eventAt(p);
+        if (event.kind == MoveEvent && !playMove(check.board, 0, check.replay, event.text)) {
+            used = static_cast<std::size_t>(event.next - events.data());
+            input.rewindTo(event.after);
+            return false;
+        }
+        p = event.next;
+    }
+    check.checked = used;
+    return true;
+}
+
 // Reads the next game ahead: the skip to its tag section, its tags and its move text up to its
 // result or the end of the input, keeping the tokens the replay needs. False, with the input
-// somewhere inside the game, when the game grew past the limits of reading ahead or met a loose
-// "[" after its first move.
-bool readAhead(PgnInput& input, PendingGame& game) {
+// somewhere inside the game, when the game grew past the limits of reading ahead.
+bool readAhead(PgnInput& input, PendingGame& game, AheadCheck& check) {
     game.movesBeforeBracket = 0;
+    check.started = false;
+    check.checked = 0;
     skipToTagSection(input);
     readTags(input, game.tags);
     if (game.tags.size() > TagLimit) return false;
@@ -118,11 +176,18 @@ bool readAhead(PgnInput& input, PendingGame& game) {
         } else if (kind == GameResult || kind == Unrecognized || kind == Comment) {
             // Move words and move numbers cannot hold a "["; these may.
             if (moves != 0 && input.mayHoldSince(start, '[')) {
-                // A loose "[" after moves is most often the next game's tags after a game
-                // without a result, whose reading ahead would go on into the games that follow:
-                // such a game is read in order instead.
-                if (kind == Unrecognized) return false;
-                game.movesBeforeBracket = moves;
+                if (kind != Unrecognized) {
+                    game.movesBeforeBracket = moves;
+                } else if (!checkMoves(check, input, events, used)) {
+                    // The game ends at a move before this "[", and the input stands where the
+                    // reading in order goes on from.
+                    game.movesBeforeBracket = 0;
+                    game.eventBytes = used;
+                    game.endOffset = input.offset();
+                    game.endedAtEnd = false;
+                    return true;
+                }
+                // Every move before a checked "[" is legal, so it cannot end the game early.
             }
             if (kind == Comment) continue;
             eventKind = kind == GameResult ? ResultEvent : UnrecognizedEvent;
@@ -156,13 +221,10 @@ void replayPending(Board& board, int maxPly, ReplayGame& replay, PendingGame& ga
     const char* const end = p + game.eventBytes;
     std::uint32_t moveIndex = 0;
     while (p != end) {
-        const char kind = p[0];
-        std::uint16_t stored;
-        std::memcpy(&stored, p + 1, sizeof stored);
-        std::uint64_t after;
-        std::memcpy(&after, p + 1 + sizeof stored, sizeof after);
-        const char* const text = p + EventHeader;
-        p = text + stored + 1;
+        const Event event = eventAt(p);
+        const char kind = event.kind;
+        const char* const text = event.text;
+        p = event.next;
         if (kind == MoveEvent) {
             if (!playMove(board, maxPly, replay, text)) {
                 // The same line on both streams, standard error first.
@@ -173,7 +235,7 @@ void replayPending(Board& board, int maxPly, ReplayGame& replay, PendingGame& ga
                                length);
                 game.illegal = true;
                 game.illegalIndex = moveIndex;
-                game.illegalEnd = after;
+                game.illegalEnd = event.after;
                 break;
             }
             ++moveIndex;
@@ -236,7 +298,7 @@ class Pipeline {
                 }
                 const std::uint64_t start = input.offset();
                 PendingGame& game = batch->next();
-                if (!readAhead(input, game)) {
+                if (!readAhead(input, game, check)) {
                     --batch->count;
                     game.trim();
                     batch = readInOrder(batch, generation, start);
@@ -297,12 +359,12 @@ class Pipeline {
         return batch;
     }
 
-    // The next games are read in order, twice as many each time up to a limit: a file that keeps
-    // defeating the reading ahead is read in order nearly all through.
+    // The next games are read in order, twice as many each time trouble comes again soon, up to a
+    // limit: a file that keeps defeating the reading ahead is read in order nearly all through.
     void readNextGamesInOrder() {
-        // After a long stretch read ahead without trouble, the doubling starts over.
-        if (readAheadSinceTrouble >= std::int64_t{4} * inOrderStretch)
-            inOrderStretch = ShortestInOrderStretch;
+        // Trouble soon after reading ahead began again makes the next stretch longer; trouble
+        // after a good run read ahead starts the doubling over.
+        if (readAheadSinceTrouble >= QuickTrouble) inOrderStretch = ShortestInOrderStretch;
         readAheadSinceTrouble = 0;
         inOrderLeft = inOrderStretch;
         if (inOrderStretch < LongestInOrderStretch) inOrderStretch *= 2;
@@ -456,6 +518,7 @@ class Pipeline {
     const int maxPly;
     ReplayRun run;        // the writer's: the choice of games and the streams
     GameReading inOrder;  // for the games read in order
+    AheadCheck check;     // the reader's check of moves before a loose "["
     int inOrderLeft = 0;  // games still to read in order before reading ahead again
     int inOrderStretch = ShortestInOrderStretch;
     std::int64_t readAheadSinceTrouble =
