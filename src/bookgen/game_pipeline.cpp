@@ -23,7 +23,7 @@
 namespace {
 
 // Games handed over at a time.
-constexpr std::size_t GamesPerBatch = 64;
+constexpr std::size_t GamesPerBatch = 32;
 // A game whose reading ahead grows past these is read again in order, on its own, once every game
 // before it is written: the tokens kept for it (or its tags) would otherwise hold memory that the
 // reading in order does not need.
@@ -35,7 +35,7 @@ constexpr int LongestInOrderStretch = 65536;
 // Games read ahead after a stretch in order before trouble counts as isolated.
 constexpr std::int64_t QuickTrouble = 64;
 // Storage a pending game keeps for the next game it holds; a larger one is given back.
-constexpr std::size_t KeptStorage = 64 * 1024;
+constexpr std::size_t KeptStorage = 16 * 1024;
 
 constexpr char UnrecognizedNote[] = "Unrecognized text: ";
 
@@ -264,7 +264,9 @@ class Pipeline {
           maxPly(settings.maxPly),
           run(settings.maxPly, settings.samplePercent, out, err),
           workers(workerCount < 1 ? 1 : workerCount) {
-        const std::size_t batches = 2 * static_cast<std::size_t>(workers) + 2;
+        // Enough batches for every replay thread to have one while the reader fills the next
+        // and the writer empties another; each holds its games' storage for the next ones.
+        const std::size_t batches = static_cast<std::size_t>(workers) + 4;
         for (std::size_t i = 0; i < batches; ++i) {
             storage.push_back(std::make_unique<Batch>());
             freeBatches.push_back(storage.back().get());
