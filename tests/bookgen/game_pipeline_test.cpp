@@ -18,15 +18,9 @@
 #include <unistd.h>
 
 #include "bookgen/driver.h"
+#include "support/stream_text.h"
 
 namespace {
-
-std::string contents(FILE* stream) {
-    std::string text;
-    std::rewind(stream);
-    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
 
 struct Written {
     std::string out;

@@ -13,6 +13,7 @@
 
 #include "bookgen/driver.h"
 #include "e2e/run_program.h"
+#include "support/stream_text.h"
 
 static std::string fixture(const char* name) {
     return std::string(GAMESIFT_SOURCE_DIR) + "/tests/e2e/data/" + name;
@@ -184,14 +185,6 @@ TEST(BookOutputTest, ClosedPipeEndsQuietly) {
         }
     }
     removeTree(dir);
-}
-
-// Everything written to a temporary stream.
-static std::string contents(FILE* stream) {
-    std::string text;
-    std::rewind(stream);
-    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
 }
 
 TEST(BookOutputTest, EveryRunStartsWithAnEmptyFilterAndAccumulator) {

@@ -6,17 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Everything written to a temporary stream.
-std::string contents(FILE* stream) {
-    std::string text;
-    std::rewind(stream);
-    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
-
-}  // namespace
+#include "support/stream_text.h"
 
 TEST(ParseSwitchValue, Table) {
     const struct {
