@@ -2,9 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-
 #include <cstdlib>
 #include <thread>
 

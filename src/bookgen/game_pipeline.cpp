@@ -37,8 +37,6 @@ constexpr std::int64_t QuickTrouble = 64;
 // Storage a pending game keeps for the next game it holds; a larger one is given back.
 constexpr std::size_t KeptStorage = 16 * 1024;
 
-constexpr char UnrecognizedNote[] = "Unrecognized text: ";
-
 // The kinds of the tokens a pending game keeps.
 enum EventKind : char { MoveEvent = 'M', UnrecognizedEvent = 'U', ResultEvent = 'R' };
 
@@ -100,8 +98,7 @@ struct AheadCheck {
     BlockPool pool;  // the check's move records, apart from the replay threads'
     ReplayGame replay{pool};
     Board board;
-    bool started = false;     // the board holds the game's checked moves
-    std::size_t checked = 0;  // the events before this byte are checked
+    std::size_t checked = 0;  // the events before this byte are checked; 0: nothing yet
 };
 
 // One event of a pending game, unpacked.
@@ -128,10 +125,7 @@ inline Event eventAt(const char* p) {
 // the reading in order leaves it, when there is one.
 bool checkMoves(AheadCheck& check, PgnInput& input, const std::vector<char>& events,
                 std::size_t& used) {
-    if (!check.started) {
-        startReplay(check.board, check.replay);
-        check.started = true;
-    }
+    if (check.checked == 0) startReplay(check.board, check.replay);
     const char* p = events.data() + check.checked;
     const char* const end = events.data() + used;
     while (p != end) {
@@ -152,7 +146,6 @@ bool checkMoves(AheadCheck& check, PgnInput& input, const std::vector<char>& eve
 // somewhere inside the game, when the game grew past the limits of reading ahead.
 bool readAhead(PgnInput& input, PendingGame& game, AheadCheck& check) {
     game.movesBeforeBracket = 0;
-    check.started = false;
     check.checked = 0;
     skipToTagSection(input);
     readTags(input, game.tags);
@@ -240,8 +233,8 @@ void replayPending(Board& board, int maxPly, ReplayGame& replay, PendingGame& ga
             }
             ++moveIndex;
         } else if (kind == UnrecognizedEvent) {
-            game.notes.add(LineStream::Err, UnrecognizedNote, sizeof UnrecognizedNote - 1, text,
-                           std::strlen(text));
+            game.notes.add(LineStream::Err, UnrecognizedTextNote, sizeof UnrecognizedTextNote - 1,
+                           text, std::strlen(text));
         } else {
             resultText = text;
         }
@@ -261,7 +254,6 @@ class Pipeline {
   public:
     Pipeline(PgnInput& source, const Settings& settings, FILE* out, FILE* err, int workerCount)
         : input(source),
-          maxPly(settings.maxPly),
           run(settings.maxPly, settings.samplePercent, out, err),
           workers(workerCount < 1 ? 1 : workerCount) {
         // Enough batches for every replay thread to have one while the reader fills the next
@@ -352,8 +344,7 @@ class Pipeline {
         if (waitUntilWritten()) {
             // The writer waits for the next batch meanwhile: the run is the reader's until then.
             // A failed seek ends the input, with its error.
-            if (input.rewindTo(start)) readGame(run, inOrder, input);
-            if (outputFailed(run)) stopWanted.store(true, std::memory_order_release);
+            if (input.rewindTo(start)) readOneInOrder();
             // Such games tend to come in runs (a file without results); reading the next ones in
             // order too spares waiting for the writer before each.
             readNextGamesInOrder();
@@ -375,6 +366,12 @@ class Pipeline {
     // The next game read in order while nothing is handed on.
     void readNextInOrder() {
         --inOrderLeft;
+        readOneInOrder();
+    }
+
+    // One game read, replayed and written in order on the reader's thread; a failed write stops
+    // the run.
+    void readOneInOrder() {
         readGame(run, inOrder, input);
         if (outputFailed(run)) stopWanted.store(true, std::memory_order_release);
     }
@@ -433,7 +430,7 @@ class Pipeline {
             // A batch of a dropped reading is skipped; the writer drops it too.
             if (batch->generation == currentGeneration.load(std::memory_order_relaxed)) {
                 for (std::size_t i = 0; i < batch->count; ++i)
-                    replayPending(board, maxPly, replay, *batch->games[i]);
+                    replayPending(board, run.maxPly, replay, *batch->games[i]);
             }
             {
                 std::lock_guard<std::mutex> guard(lock);
@@ -517,8 +514,7 @@ class Pipeline {
     }
 
     PgnInput& input;
-    const int maxPly;
-    ReplayRun run;        // the writer's: the choice of games and the streams
+    ReplayRun run;  // the writer's: the choice of games and the streams; its print limit is shared
     GameReading inOrder;  // for the games read in order
     AheadCheck check;     // the reader's check of moves before a loose "["
     int inOrderLeft = 0;  // games still to read in order before reading ahead again

@@ -19,7 +19,7 @@ void readMoveText(ReplayRun& run, GameReading& game, PgnInput& input) {
                 std::memcpy(game.resultText, token, std::strlen(token) + 1);
                 return;
             case Unrecognized:
-                writeLine(run.err, "Unrecognized text: ", token);
+                writeLine(run.err, UnrecognizedTextNote, token);
                 break;
             case EndOfInput:
                 return;

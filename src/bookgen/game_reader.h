@@ -7,6 +7,9 @@
 #include "pgn/tags.h"
 #include "pgn/tokens.h"
 
+// The start of the line that reports a character of the move text that starts no token.
+constexpr char UnrecognizedTextNote[] = "Unrecognized text: ";
+
 // GameReading: what the reader keeps for the game being read: its tags, its result text and its
 // replay. One serves every game of a run.
 struct GameReading {

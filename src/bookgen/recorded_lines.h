@@ -14,7 +14,6 @@ enum class LineStream : unsigned char { Out, Err };
 class RecordedLines {
   public:
     void clear() { bytes.clear(); }
-    bool empty() const { return bytes.empty(); }
     std::size_t capacity() const { return bytes.capacity(); }
     void release() { std::vector<char>().swap(bytes); }
 

@@ -179,10 +179,6 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
 }
 #endif
 
-}  // namespace
-
-namespace {
-
 // The same steps as readTokenSlowly, on the buffered characters: a token that lies wholly in the
 // buffer, with the character that ends it, is found with no call per character.
 inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {

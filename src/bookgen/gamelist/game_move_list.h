@@ -28,9 +28,8 @@ constexpr int RecordBlockBatch = 32;
 
 // One game's moves in the order they were made, each with the key before it. The records
 // live in moveRecordPool (or the pool the list was given) and go back to it when the list is
-// destroyed. The list takes its
-// blocks a batch at a time and gives back what it did not use, so that the pool sees the
-// same blocks come and go as with one allocation per record.
+// destroyed. The list takes its blocks a batch at a time and gives back what it did not use, so
+// that the pool sees the same blocks come and go as with one allocation per record.
 class GameMoveList {
   public:
     GameMoveList() = default;
