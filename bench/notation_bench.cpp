@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "bookgen/gamelist/game_move_list.h"
+#include "engine/gamelist/game_move_list.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"

@@ -14,7 +14,7 @@
 #include "bookgen/game_reader.h"
 #include "bookgen/line_output.h"
 #include "engine/eco/eco_table.h"
-#include "pgn/char_class.h"
+#include "platform/char_class.h"
 
 namespace {
 

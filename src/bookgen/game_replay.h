@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "bookgen/game_filter.h"
-#include "bookgen/gamelist/game_move_list.h"
+#include "engine/gamelist/game_move_list.h"
 #include "bookgen/print_game.h"
 #include "chess/board.h"
 #include "chess/types.h"

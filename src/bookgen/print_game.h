@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bookgen/description.h"
-#include "bookgen/gamelist/game_move_list.h"
+#include "engine/gamelist/game_move_list.h"
 #include "bookgen/line_output.h"
 #include "chess/board.h"
 #include "chess/move.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bookgen/gamelist/game_move_list.h"
+#include "engine/gamelist/game_move_list.h"
 #include "chess/geometry.h"
 #include "engine/book_reader.h"
 #include "engine/data_file_name.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "pgn/char_class.h"
+#include "platform/char_class.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "pgn/char_class.h"
+#include "platform/char_class.h"
 
 namespace {
 

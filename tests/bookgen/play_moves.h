@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "bookgen/gamelist/game_move_list.h"
+#include "engine/gamelist/game_move_list.h"
 #include "chess/board.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"

@@ -1,4 +1,4 @@
-#include "bookgen/gamelist/game_move_list.h"
+#include "engine/gamelist/game_move_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pgn/char_class.h"
+#include "platform/char_class.h"
 
 #include <gtest/gtest.h>
 
