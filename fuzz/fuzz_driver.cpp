@@ -5,8 +5,8 @@
 // -p and -s values). The book source goes to a memory stream, the diagnostics to /dev/null. Every
 // run must end with status 0 and give output of the book source's shape. One input in eight is
 // run twice: the same file must give the same output, so nothing of a run survives into the next.
-// Every input is also read in order on one thread and ahead on several, from memory in chunks:
-// both must write the same lines on both streams and end with the same status.
+// Every input is also read in order on one thread and in parallel by chunks of a size the input
+// picks: both must write the same lines on both streams and end with the same status.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "bookgen/driver.h"
-#include "bookgen/game_pipeline.h"
+#include "bookgen/parallel_reading.h"
 #include "pgn/tokens.h"
 
 namespace {
@@ -72,7 +72,22 @@ void checkShape(const std::string& output) {
     check(state != Description, "a game without its description");
 }
 
-// Both streams of one reading of the bytes, in order (workers 0) or ahead on threads.
+// Fills the queue with the bytes, `piece` bytes a chunk at most.
+void fillFromBytes(const uint8_t* data, std::size_t size, std::size_t piece, ChunkQueue& queue) {
+    for (std::size_t at = 0; at < size;) {
+        Chunk* chunk = queue.emptyChunk();
+        if (chunk == nullptr) return;
+        std::size_t n = size - at < piece ? size - at : piece;
+        if (n > queue.chunkSize()) n = queue.chunkSize();
+        std::memcpy(chunk->bytes, data + at, n);
+        chunk->size = n;
+        at += n;
+        queue.publish(chunk);
+    }
+    queue.finish(0);
+}
+
+// Both streams of one reading of the bytes, in order (workers 0) or in parallel by chunks.
 struct Streams {
     std::string out;
     std::string err;
@@ -89,10 +104,16 @@ Streams readBytes(const uint8_t* data, std::size_t size, const Settings& setting
     FILE* err = open_memstream(&errBuffer, &errLength);
     check(out != nullptr && err != nullptr, "open_memstream failed");
     Streams streams;
-    {
-        PgnInput input(data, size, chunk);
-        streams.status = workers == 0 ? readGames(input, settings, out, err)
-                                      : readGamesInParallel(input, settings, out, err, workers);
+    if (workers == 0) {
+        MemorySource source(data, size, chunk);
+        streams.status = readGames(source, settings, out, err);
+    } else {
+        ParallelPlan plan;
+        plan.workers = workers;
+        plan.chunkSize = chunk;
+        plan.fill = [=](ChunkQueue& queue) { fillFromBytes(data, size, chunk / 2 + 1, queue); };
+        const std::optional<int> status = readGamesInParallel(settings, out, err, plan);
+        streams.status = status ? *status : -3;
     }
     std::fclose(out);
     std::fclose(err);
@@ -133,9 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const Settings settings{parseSwitchValue(maxPly), parseSwitchValue(samplePercent)};
     const Streams inOrder = readBytes(data, size, settings, 0, 0);
-    const Streams ahead = readBytes(data, size, settings, 2, size > 0 ? 1 + data[0] % 61 : 0);
-    check(ahead.status == inOrder.status && ahead.out == inOrder.out && ahead.err == inOrder.err,
-          "reading ahead on threads and reading in order differ");
+    const Streams parallel = readBytes(data, size, settings, 2, size > 0 ? 1 + data[0] % 61 : 1);
+    check(parallel.status == inOrder.status && parallel.out == inOrder.out &&
+              parallel.err == inOrder.err,
+          "the parallel reading and the reading in order differ");
 
     if (size > 0 && (data[0] & 7) == 0) {
         int again = -2;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <thread>
 
 #include <fcntl.h>
@@ -10,10 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bookgen/game_pipeline.h"
 #include "bookgen/game_reader.h"
+#include "bookgen/game_writer.h"
 #include "bookgen/line_output.h"
+#include "bookgen/parallel_reading.h"
 #include "engine/eco/eco_table.h"
+#include "pgn/chunk_queue.h"
+#include "pgn/input_stream.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -25,30 +29,34 @@ int usage(FILE* err) {
     return -1;
 }
 
-// The threads that replay the games of a file: GAMESIFT_THREADS when it is set, where 1 reads,
-// replays and writes on one thread; else one fewer than the processors the program may run on,
-// at least 2 when there are two and at most 6 (the reading itself is the limit beyond).
-int replayThreads() {
+// The threads that read a file's games: GAMESIFT_THREADS when it is set, where 1 reads and writes
+// everything on one thread; else the processors the program may run on.
+int readingThreads() {
     const char* setting = std::getenv("GAMESIFT_THREADS");
     if (setting != nullptr && *setting != '\0') {
         const int wanted = parseSwitchValue(setting);
-        return wanted < 1 ? 1 : wanted > 64 ? 64 : wanted;
+        return wanted < 1 ? 1 : wanted > 256 ? 256 : wanted;
     }
     int processors = static_cast<int>(std::thread::hardware_concurrency());
     cpu_set_t allowed;
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-    if (processors <= 1) return 1;
-    return processors - 1 < 2 ? 2 : processors - 1 > 6 ? 6 : processors - 1;
+    return processors < 1 ? 1 : processors;
 }
 
-// Files smaller than this are read in order: starting and ending the threads would cost more
-// than they save.
-constexpr off_t SmallestFileReadAhead = 512 * 1024;
+// The bytes of a chunk of the parallel reading.
+constexpr std::size_t ChunkSize = 1 << 20;
+// Regular files smaller than this are read in order: starting the threads would cost more than
+// they save.
+constexpr off_t SmallestParallelFile = 2 * ChunkSize;
 
-// A name that opens but is a directory counts as one that cannot be opened. `readAhead` tells a
-// regular file large enough to be read ahead on several threads from a pipe, a device or a small
-// file.
-int openPgnFile(const char* name, bool& readAhead) {
+// How an opened input is read.
+struct InputKind {
+    bool regular = false;  // a regular file, whose size is known
+    off_t size = 0;
+};
+
+// A name that opens but is a directory counts as one that cannot be opened.
+int openPgnFile(const char* name, InputKind& kind) {
     int fd;
     do {
         fd = ::open(name, O_RDONLY | O_CLOEXEC);
@@ -59,8 +67,43 @@ int openPgnFile(const char* name, bool& readAhead) {
         ::close(fd);
         return -1;
     }
-    readAhead = S_ISREG(info.st_mode) && info.st_size >= SmallestFileReadAhead;
+    kind.regular = S_ISREG(info.st_mode);
+    kind.size = info.st_size;
     return fd;
+}
+
+// A source whose every load is preceded by writing what the writer has gathered: a load may wait
+// for a slow pipe, and the games read before it should not wait with it.
+class FlushingSource final : public ByteSource {
+  public:
+    FlushingSource(ByteSource& source, GameWriter& writer) : source_(source), writer_(writer) {}
+    bool next(ByteWindow& window) override {
+        writer_.flush();
+        return source_.next(window);
+    }
+    int error() const override { return source_.error(); }
+    std::uint64_t start() const override { return source_.start(); }
+
+  private:
+    ByteSource& source_;
+    GameWriter& writer_;
+};
+
+// The reading of an opened file: on threads, unless one thread is asked for or the file is too
+// small to gain from them.
+int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
+    const int threads = readingThreads();
+    if (threads > 1 && (!kind.regular || kind.size >= SmallestParallelFile)) {
+        ParallelPlan plan;
+        plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
+        plan.chunkSize = ChunkSize;
+        const bool waitsForData = !kind.regular;
+        plan.fill = [fd, waitsForData](ChunkQueue& queue) { fillChunks(fd, queue, waitsForData); };
+        if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
+            return *status;
+    }
+    DescriptorSource source(fd);
+    return readGames(source, settings, out, err);
 }
 
 }  // namespace
@@ -81,11 +124,17 @@ int parseSwitchValue(const char* word) {
     return static_cast<int>(value);
 }
 
-int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err) {
-    ReplayRun run(settings.maxPly, settings.samplePercent, out, err);
-    GameReading game;
-    while (!input.atEnd() && !outputFailed(run)) readGame(run, game, input);
-    return finishRun(run, input, err);
+int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err) {
+    GameWriter writer(settings, out, err);
+    try {
+        FlushingSource flushing(source, writer);
+        PgnInput input(flushing);
+        GameReader reader(settings.maxPly);
+        while (!input.atEnd() && !writer.failed()) reader.read(input, writer);
+        return writer.finish(input.error());
+    } catch (const std::bad_alloc&) {
+        return writer.finishOutOfMemory();
+    }
 }
 
 int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
@@ -112,21 +161,13 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     if (i >= argc || argv[i] == nullptr) return usage(err);
 
     const char* fileName = argv[i];
-    bool readAhead = false;
-    int fd = openPgnFile(fileName, readAhead);
+    InputKind kind;
+    const int fd = openPgnFile(fileName, kind);
     if (fd < 0) {
         writeLine(err, "file not found: ", fileName);
         return -1;
     }
-    int status;
-    {
-        PgnInput input(fd);
-        // A file can be read ahead on one thread and replayed on others; a pipe is read in order,
-        // so that each game is written as soon as its text has come.
-        const int threads = readAhead ? replayThreads() : 1;
-        status = threads > 1 ? readGamesInParallel(input, settings, out, err, threads)
-                             : readGames(input, settings, out, err);
-    }
+    const int status = readFile(fd, kind, settings, out, err);
     ::close(fd);
     return status;
 }

@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "bookgen/settings.h"
-#include "pgn/input_stream.h"
+#include "pgn/byte_source.h"
 
 // The value of a -p or -s word: leading white space, one sign, decimal digits up to the first
 // other character; 0 when there are no digits; clamped to the 32-bit range.
 int parseSwitchValue(const char* word);
 
-// Walks every game of the input. Returns the exit status: 0, or 1 when reading failed.
-int readGames(PgnInput& input, const Settings& settings, FILE* out, FILE* err);
+// Walks every game of the input in order, on the calling thread. Returns the exit status: 0, or
+// 1 when reading or writing failed or memory ran out.
+int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err);
 
 // One run of the program for a command line (argv[0] is the program). All state of the run lives
 // inside the call, so it can run many times in one process. Returns the exit status.

@@ -11,9 +11,9 @@ GameFilter::~GameFilter() {
     for (GameSignatureEntry* entry : recorded) delete entry;
 }
 
-bool GameFilter::keepGame(const GameSignature& signature, int recordedMoves) {
+GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves) {
     GameSignatureEntry probe(signature);
-    if (duplicateFilter.find(probe) != nullptr) return false;
+    if (duplicateFilter.find(probe) != nullptr) return GameChoice::Duplicate;
 
     auto* entry = new GameSignatureEntry(signature);
     if (duplicateFilter.insert(entry, false)) {
@@ -22,8 +22,8 @@ bool GameFilter::keepGame(const GameSignature& signature, int recordedMoves) {
         delete entry;  // the filter is full: this game stays unrecorded
     }
 
-    if (recordedMoves < MinGamePlies) return false;
-    return sampled();
+    if (recordedMoves < MinGamePlies) return GameChoice::TooShort;
+    return sampled() ? GameChoice::Kept : GameChoice::SampledOut;
 }
 
 bool GameFilter::sampled() {

@@ -47,6 +47,9 @@ class GameSignatureEntry final : public HashEntry {
 
 static_assert(FitsPoolBlock<GameSignatureEntry>);
 
+// What the end-of-game decision made of a game.
+enum class GameChoice { Duplicate, TooShort, SampledOut, Kept };
+
 // The choice of games over one run: the duplicate filter with the entries it recorded, and the
 // sample accumulator. Destroying it gives every recorded entry back to its pool.
 class GameFilter {
@@ -58,8 +61,12 @@ class GameFilter {
 
     // The end-of-game decision, in order: a game already seen is dropped and changes nothing;
     // a new one is recorded (while the filter has room); then fewer than MinGamePlies moves drop
-    // it; then sampling picks it. True when the game is to be printed.
-    bool keepGame(const GameSignature& signature, int recordedMoves);
+    // it; then sampling picks it.
+    GameChoice choose(const GameSignature& signature, int recordedMoves);
+    // True when the game is to be printed.
+    bool keepGame(const GameSignature& signature, int recordedMoves) {
+        return choose(signature, recordedMoves) == GameChoice::Kept;
+    }
 
     int64_t sampleAccumulator() const { return accumulator; }
     size_t recordedGames() const { return recorded.size(); }

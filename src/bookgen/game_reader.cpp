@@ -1,28 +1,41 @@
 #include "bookgen/game_reader.h"
 
-#include <cerrno>
 #include <cstring>
 
-#include "bookgen/line_output.h"
+#include "bookgen/print_game.h"
+#include "chess/geometry.h"
 
-namespace {
+// The tables must exist before the first Board. They are built once: readers on other threads
+// may be reading them while a later reader is made.
+static int prepareTables() {
+    static const int built = (initMasks(), initGeometry(), 0);
+    return built;
+}
 
-void readMoveText(ReplayRun& run, GameReading& game, PgnInput& input) {
-    char token[TokenBufferSize];
+GameReader::GameReader(int maxPly) : board_((prepareTables(), Board())), maxPly_(maxPly) {}
+
+GameReader::GameReader(int maxPly, BlockPool& recordPool)
+    : board_((prepareTables(), Board())), replay_(recordPool), maxPly_(maxPly) {}
+
+bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
     for (;;) {
-        switch (readToken(input, token, TokenBufferSize)) {
+        std::size_t length;
+        switch (readToken(input, token_, TokenBufferSize, length)) {
             case SanMove:
-                // A move that cannot be played ends the game.
-                if (!replayMove(run, game.replay, token)) return;
+                if (!playMove(board_, maxPly_, replay_, token_)) {
+                    sink.note(NoteKind::IllegalMove, token_, length);
+                    return true;
+                }
                 break;
             case GameResult:
-                std::memcpy(game.resultText, token, std::strlen(token) + 1);
-                return;
+                std::memcpy(resultText_, token_, length + 1);
+                return false;
             case Unrecognized:
-                writeLine(run.err, UnrecognizedTextNote, token);
+                // A NUL ends the text it falls in: a lone one is reported as empty.
+                sink.note(NoteKind::Unrecognized, token_, std::strlen(token_));
                 break;
             case EndOfInput:
-                return;
+                return false;
             case MoveNumber:
             case Comment:
             case MateSign:
@@ -31,27 +44,26 @@ void readMoveText(ReplayRun& run, GameReading& game, PgnInput& input) {
     }
 }
 
-}  // namespace
-
-void readGame(ReplayRun& run, GameReading& game, PgnInput& input) {
-    startReplay(run, game.replay);
-    game.resultText[0] = '\0';
-    game.tags.clear();  // the previous game's tags go before the next section is read
+void GameReader::read(PgnInput& input, GameSink& sink) {
+    GameRecord record;
+    record.start = input.offset();
+    startReplay(board_, replay_);
+    resultText_[0] = '\0';
     skipToTagSection(input);
-    readTags(input, game.tags);
-    readMoveText(run, game, input);
-    finishReplay(run, game.replay, &game.tags, game.resultText);
-}
+    record.tagStart = input.offset();
+    readTags(input, tags_);
+    record.cut = readMoveText(input, sink);
+    record.end = input.offset();
+    record.endedInput = input.atEnd();
+    record.signature = replay_.signature;
+    record.moveCount = replay_.moves.moveCount();
+    replay_.moves.clear();
 
-int finishRun(const ReplayRun& run, const PgnInput& input, FILE* err) {
-    if (outputFailed(run)) {
-        // A reader that went away (a closed pipe) wants no more output and no complaint.
-        if (run.writeError != EPIPE) writeLine(err, "write error: ", std::strerror(run.writeError));
-        return 1;
+    // Only a game long enough to be kept needs its entry.
+    entry_.clear();
+    if (record.moveCount >= MinGamePlies) {
+        record.printedPlies = replay_.moveTextCount;
+        appendEntry(entry_, &tags_, resultText_, replay_.moveLines);
     }
-    if (input.failed()) {
-        writeLine(err, "read error: ", std::strerror(input.error()));
-        return 1;
-    }
-    return 0;
+    sink.game(record, entry_.data(), entry_.size());
 }

@@ -1,33 +1,10 @@
 #include "bookgen/game_replay.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "bookgen/initial_board.h"
-#include "bookgen/line_output.h"
 #include "bookgen/print_game.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
-
-// The tables must exist before the first Board; building them again is harmless.
-static int prepareTables() {
-    initMasks();
-    initGeometry();
-    return 0;
-}
-
-ReplayRun::ReplayRun(int maxPlies, int samplePercent, FILE* output, FILE* errors)
-    : board((prepareTables(), Board())),
-      filter(samplePercent),
-      maxPly(maxPlies),
-      out(output),
-      err(errors) {}
-
-void noteWriteResult(ReplayRun& run, bool written) {
-    if (!written && run.writeError == 0) run.writeError = errno != 0 ? errno : EIO;
-}
 
 void startReplay(Board& board, ReplayGame& game) {
     game.moves.clear();
@@ -37,8 +14,6 @@ void startReplay(Board& board, ReplayGame& game) {
     game.replaySide = White;
     game.signature = GameSignature{};
 }
-
-void startReplay(ReplayRun& run, ReplayGame& game) { startReplay(run.board, game); }
 
 // Everything a move calls is inlined here: the calls of the reader, the legality test, the move
 // maker and the writer cost more than the few bytes of code they would save.
@@ -60,24 +35,4 @@ void startReplay(ReplayRun& run, ReplayGame& game) { startReplay(run.board, game
     game.signature.fold(board.hashCode);
     game.replaySide = oppositeColor(game.replaySide);
     return true;
-}
-
-bool replayMove(ReplayRun& run, ReplayGame& game, const char* san) {
-    if (playMove(run.board, run.maxPly, game, san)) return true;
-    // The same line on both streams, standard error first.
-    constexpr std::size_t EchoLength = sizeof IllegalMoveEcho - 1;
-    const std::size_t sanLength = std::strlen(san);
-    writeLine(run.err, IllegalMoveEcho, EchoLength, san, sanLength);
-    errno = 0;
-    noteWriteResult(run, writeLine(run.out, IllegalMoveEcho, EchoLength, san, sanLength));
-    return false;
-}
-
-void finishReplay(ReplayRun& run, ReplayGame& game, const PgnTagList* tags,
-                  const char* resultText) {
-    if (run.filter.keepGame(game.signature, game.moves.moveCount()) && !outputFailed(run)) {
-        errno = 0;
-        noteWriteResult(run, writeGameLines(run.out, tags, resultText, game.moveLines));
-    }
-    game.moves.clear();
 }

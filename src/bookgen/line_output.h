@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdio>
 
-// Writes one line, the concatenation of `head` and `text` followed by a line feed, and flushes it:
-// the whole line has reached the stream's file (or, for a stream without a descriptor, has been
-// flushed) when the call returns. A stream with a descriptor gets the line with one write to that
-// descriptor, without going through its buffer. False when the stream refused the bytes (errno says
-// why).
+// Writes `length` bytes of text and flushes them: they have all reached the stream's file (or, for
+// a stream without a descriptor, have been flushed) when the call returns. A stream with a
+// descriptor gets them with as few writes to that descriptor as it takes, after whatever its own
+// buffer held. False when the stream refused the bytes (errno says why).
+bool writeText(FILE* out, const char* text, std::size_t length);
+
+// Writes one line, the concatenation of `head` and `text` followed by a line feed, in the same way
+// with one write.
 bool writeLine(FILE* out, const char* head, std::size_t headLength, const char* text,
                std::size_t textLength);
 

@@ -35,13 +35,6 @@ bool MoveLines::add(Board& board, const Move& move) {
     return length > 0 && (san[length - 1] == '+' || san[length - 1] == '#');
 }
 
-bool printMoveLines(FILE* out, const MoveLines& lines) {
-    // Every line reaches the reader at once, so a consumer sees whole games as they are made.
-    return forEachMoveLine(lines, [out](const char* text, std::size_t length) {
-        return writeLine(out, text, length);
-    });
-}
-
 // The move lines of a game's first maxPly moves, replayed on a fresh board.
 static MoveLines moveLinesOf(const GameMoveList& moves, int maxPly) {
     Board board = initialBoard();
@@ -56,18 +49,28 @@ static MoveLines moveLinesOf(const GameMoveList& moves, int maxPly) {
     return lines;
 }
 
+void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultText,
+                 const MoveLines& lines) {
+    char description[DescriptionBufferSize];
+    const int length = buildDescription(tags, resultText, description);
+    entry.append("-\n", 2);
+    entry.append(description, static_cast<std::size_t>(length));
+    entry.push_back('\n');
+    if (lines.size() > 0) entry.append(lines.data(), lines.size());
+    entry.push_back('\n');
+}
+
 bool printGame(FILE* out, const GameMoveList& moves, int maxPly) {
-    return printMoveLines(out, moveLinesOf(moves, maxPly));
+    const MoveLines lines = moveLinesOf(moves, maxPly);
+    std::string text;
+    if (lines.size() > 0) text.assign(lines.data(), lines.size());
+    text.push_back('\n');
+    return writeText(out, text.data(), text.size());
 }
 
 bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const GameMoveList& moves,
                int maxPly) {
-    return writeGameLines(out, tags, resultText, moveLinesOf(moves, maxPly));
-}
-
-bool writeGameLines(FILE* out, const PgnTagList* tags, const char* resultText,
-                    const MoveLines& lines) {
-    return forEachGameLine(tags, resultText, lines, [out](const char* text, std::size_t length) {
-        return writeLine(out, text, length);
-    });
+    std::string entry;
+    appendEntry(entry, tags, resultText, moveLinesOf(moves, maxPly));
+    return writeText(out, entry.data(), entry.size());
 }

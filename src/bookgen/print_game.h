@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bookgen/description.h"
-#include "engine/gamelist/game_move_list.h"
 #include "bookgen/line_output.h"
 #include "chess/board.h"
 #include "chess/move.h"
+#include "engine/gamelist/game_move_list.h"
 #include "notation/san_writer.h"
 #include "pgn/tags.h"
 
@@ -20,10 +19,11 @@ constexpr int LineBufferSize = 80;
 
 // Replays the game's moves on a fresh board and writes the first `maxPly` of them in SAN, wrapped
 // greedily at 74 columns, followed by a line end; no moves (maxPly 0 or less) give one empty line.
-// False on a write error.
+// The lines go out with one write. False on a write error.
 bool printGame(FILE* out, const GameMoveList& moves, int maxPly);
 
-// The whole entry of a kept game: the line "-", the description line and the move lines.
+// The whole entry of a kept game, with one write: the line "-", the description line and the move
+// lines.
 bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const GameMoveList& moves,
                int maxPly);
 
@@ -52,37 +52,7 @@ class MoveLines {
     int lineLength = 0;
 };
 
-// Hands each move line, without its line end, to put(const char* text, std::size_t length), which
-// answers false to stop; no moves give one empty line. False when put stopped.
-template <class Put>
-bool forEachMoveLine(const MoveLines& lines, Put put) {
-    const char* start = lines.size() > 0 ? lines.data() : "";
-    const char* const stop = start + lines.size();
-    for (;;) {
-        const char* end = start == stop ? nullptr
-                                        : static_cast<const char*>(std::memchr(
-                                              start, '\n', static_cast<std::size_t>(stop - start)));
-        const char* lineEnd = end == nullptr ? stop : end;
-        if (!put(start, static_cast<std::size_t>(lineEnd - start))) return false;
-        if (end == nullptr) return true;
-        start = end + 1;
-    }
-}
-
-// The same for every line of a kept game's entry: "-", the description and the move lines.
-template <class Put>
-bool forEachGameLine(const PgnTagList* tags, const char* resultText, const MoveLines& lines,
-                     Put put) {
-    char description[DescriptionBufferSize];
-    const int length = buildDescription(tags, resultText, description);
-    return put("-", 1) && put(description, static_cast<std::size_t>(length)) &&
-           forEachMoveLine(lines, put);
-}
-
-// Writes the move lines, each with its line end and flushed on its own; no moves give one empty
-// line. False on a write error.
-bool printMoveLines(FILE* out, const MoveLines& lines);
-
-// writeGame for a game whose move lines the replay already made.
-bool writeGameLines(FILE* out, const PgnTagList* tags, const char* resultText,
-                    const MoveLines& lines);
+// Appends a kept game's entry to `entry`: the line "-", the description line and the move lines,
+// each with its line end; no moves give one empty move line.
+void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultText,
+                 const MoveLines& lines);

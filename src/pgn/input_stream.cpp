@@ -1,20 +1,12 @@
 #include "pgn/input_stream.h"
 
-#include <cerrno>
-#include <cstring>
+PgnInput::PgnInput(ByteSource& source) : base_(source.start()), source_(&source) {}
 
-#include <unistd.h>
+PgnInput::PgnInput(int fd)
+    : owned_(std::make_unique<DescriptorSource>(fd)), source_(owned_.get()) {}
 
-PgnInput::PgnInput(int fd) : buffer_(new unsigned char[BufferSize]), fd_(fd) {
-    origin_ = begin_ = pos_ = end_ = buffer_.get();
-}
-
-PgnInput::PgnInput(const void* data, std::size_t size, std::size_t chunk) {
-    const unsigned char* bytes = size == 0 ? &slot_ : static_cast<const unsigned char*>(data);
-    memoryEnd_ = bytes + size;
-    chunk_ = chunk == 0 ? size : chunk;
-    origin_ = begin_ = pos_ = end_ = windowEnd_ = bytes;  // the first read loads the first chunk
-}
+PgnInput::PgnInput(const void* data, std::size_t size, std::size_t chunk)
+    : owned_(std::make_unique<MemorySource>(data, size, chunk)), source_(owned_.get()) {}
 
 bool PgnInput::refill() {
     if (savedPos_ != nullptr) {
@@ -24,42 +16,19 @@ bool PgnInput::refill() {
         savedPos_ = nullptr;
         if (pos_ != end_) return true;
     }
-    while (!exhausted_) {
-        if (fd_ < 0) {
-            std::size_t left = static_cast<std::size_t>(memoryEnd_ - windowEnd_);
-            if (left == 0) {
-                exhausted_ = true;
-                break;
-            }
-            begin_ = pos_ = windowEnd_;
-            end_ = windowEnd_ += left < chunk_ ? left : chunk_;
-            return true;
-        }
-        // The load being left is behind every position from now on.
+    if (exhausted_) return false;
+    ByteWindow window;
+    if (!source_->next(window)) {
+        // The window left keeps counting the offset: everything in it was read.
         base_ += static_cast<std::uint64_t>(end_ - origin_);
-        begin_ = pos_ = end_ = origin_;
-        std::size_t want = BufferSize;
-        if (error_ != 0) {
-            // Read again after a rewind: the same characters, up to where the error stopped it.
-            if (base_ >= errorAt_) {
-                exhausted_ = true;
-                break;
-            }
-            if (errorAt_ - base_ < want) want = static_cast<std::size_t>(errorAt_ - base_);
-        }
-        ssize_t n = ::read(fd_, buffer_.get(), want);
-        if (n > 0) {
-            end_ = begin_ + n;
-            return true;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && error_ == 0) {
-            error_ = errno;
-            errorAt_ = base_;
-        }
+        origin_ = begin_ = pos_ = end_;
         exhausted_ = true;
+        return false;
     }
-    return false;
+    origin_ = begin_ = pos_ = window.begin;
+    end_ = window.end;
+    base_ = window.offset;
+    return true;
 }
 
 int PgnInput::readSlow() {
@@ -87,50 +56,4 @@ void PgnInput::pushBackSlow(int c) {
 std::uint64_t PgnInput::pushedBackOffset() const {
     const std::uint64_t resume = base_ + static_cast<std::uint64_t>(savedPos_ - origin_);
     return pos_ == &slot_ && resume > 0 ? resume - 1 : resume;
-}
-
-bool PgnInput::rewindTo(std::uint64_t position) {
-    if (savedPos_ != nullptr) {
-        begin_ = savedBegin_;
-        end_ = savedEnd_;
-        savedPos_ = nullptr;
-    }
-    atEnd_ = false;
-    if (fd_ < 0) {
-        // Memory stays whole: the window runs from the position to the end of what was handed out.
-        begin_ = origin_;
-        pos_ = origin_ + position;
-        end_ = windowEnd_;
-        return true;
-    }
-    const std::uint64_t loaded = static_cast<std::uint64_t>(end_ - origin_);
-    if (position >= base_ && position - base_ <= loaded) {
-        begin_ = origin_;
-        pos_ = origin_ + (position - base_);
-        return true;
-    }
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
-        if (error_ == 0) {
-            error_ = errno;
-            errorAt_ = position;
-        }
-        // Nothing more is read: the rest of the window belongs to another position.
-        base_ += static_cast<std::uint64_t>(end_ - origin_);
-        begin_ = pos_ = end_ = origin_;
-        exhausted_ = true;
-        atEnd_ = true;
-        return false;
-    }
-    base_ = position;
-    begin_ = pos_ = end_ = origin_;
-    // A read error met before is met again at the same place, and the end of the file too.
-    exhausted_ = error_ != 0 && position >= errorAt_;
-    return true;
-}
-
-bool PgnInput::mayHoldSince(std::uint64_t position, unsigned char c) const {
-    if (savedPos_ != nullptr || position < base_) return true;
-    const unsigned char* from = origin_ + (position - base_);
-    if (from > pos_) return true;
-    return std::memchr(from, c, static_cast<std::size_t>(pos_ - from)) != nullptr;
 }

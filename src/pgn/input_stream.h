@@ -4,17 +4,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "pgn/byte_source.h"
+
 // The end marker that read() and peek() return when no character is left.
 constexpr int EndOfInputChar = -1;
 
-// PgnInput: the character source of the PGN readers. Reads a file descriptor through one large
-// buffer (or walks a byte range in memory), with look-ahead, one character of push-back and the
-// end-of-input flag. Every byte 0..255 is an ordinary character. A read error ends the input and is
-// kept (errno) so the caller can tell it from a clean end.
+// PgnInput: the character source of the PGN readers, over a ByteSource (a file descriptor read
+// through one large buffer, bytes in memory, or the chunks of the parallel reading), with
+// look-ahead, one character of push-back and the end-of-input flag. Every byte 0..255 is an
+// ordinary character. A read error ends the input and is kept (errno) so the caller can tell it
+// from a clean end.
 class PgnInput {
   public:
-    static constexpr std::size_t BufferSize = 256 * 1024;
+    static constexpr std::size_t BufferSize = DescriptorSource::BufferSize;
 
+    // Reads the windows of `source`, which must outlive the stream.
+    explicit PgnInput(ByteSource& source);
     // Reads from fd, which stays open and belongs to the caller.
     explicit PgnInput(int fd);
     // Walks [data, data + size); the bytes must outlive the stream. A chunk size other than 0
@@ -97,19 +102,9 @@ class PgnInput {
         return pushedBackOffset();
     }
 
-    // Makes reading go on from an earlier position, one that offset() gave, as if the characters
-    // from there on had not been read: the end-of-input flag is cleared. Characters no longer
-    // buffered are read again, which needs a source that can seek (a file, or memory); false,
-    // with the error kept, when seeking failed.
-    bool rewindTo(std::uint64_t position);
-
-    // Whether the characters from position (an earlier offset()) up to the current one may hold
-    // c: exact while they are all buffered, true otherwise.
-    bool mayHoldSince(std::uint64_t position, unsigned char c) const;
-
     // True when reading stopped on an error rather than at the end of the data.
-    bool failed() const { return error_ != 0; }
-    int error() const { return error_; }
+    bool failed() const { return source_->error() != 0; }
+    int error() const { return source_->error(); }
 
   private:
     std::uint64_t pushedBackOffset() const;
@@ -122,25 +117,19 @@ class PgnInput {
     const unsigned char* pos_ = nullptr;
     const unsigned char* end_ = nullptr;
 
-    // A pushed-back character that is not the byte before pos_ is read from slot_; the buffer
+    // A pushed-back character that is not the byte before pos_ is read from slot_; the window
     // position is saved meanwhile and restored when the slot is used up.
     unsigned char slot_ = 0;
     const unsigned char* savedBegin_ = nullptr;
     const unsigned char* savedPos_ = nullptr;
     const unsigned char* savedEnd_ = nullptr;
 
-    // Where the window [begin_, end_) starts in the source, when no character is pushed back: the
-    // offset of buffer_[0] for a descriptor, 0 for memory (whose window lies in origin_).
+    // Where the current window starts in the input (when no character is pushed back).
     std::uint64_t base_ = 0;
-    const unsigned char* origin_ = nullptr;  // buffer_.get(), or the first byte of memory input
+    const unsigned char* origin_ = nullptr;
 
-    std::unique_ptr<unsigned char[]> buffer_;
-    const unsigned char* windowEnd_ = nullptr;  // memory input: the end of the bytes handed out
-    const unsigned char* memoryEnd_ = nullptr;
-    std::size_t chunk_ = 0;
-    int fd_ = -1;
+    std::unique_ptr<ByteSource> owned_;  // the source of the convenience constructors
+    ByteSource* source_;
     bool exhausted_ = false;  // the source has nothing more to give
     bool atEnd_ = false;
-    int error_ = 0;
-    std::uint64_t errorAt_ = 0;  // the offset at which the read error came
 };

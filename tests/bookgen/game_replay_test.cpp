@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
+
+#include "chess/geometry.h"
 
 // The replay keeps the check answer its move texts give for the next position: checks by bishops,
 // a pawn, a knight and a queen, and a mate, some inside the printed plies and some after.
@@ -14,32 +15,30 @@ TEST(GameReplay, TheCheckAnswerKeptAfterEachMoveIsTheBoardsOwn) {
         "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#",
         "e4 f5 exf5 Kf7 Nf3 Kf6 Be2 Nc6 O-O e6 fxe6+ Kxe6 Re1 Kf7 Bc4+ d5 Bxd5+ Qxd5 Ng5+ Kg6",
     };
+    initMasks();
+    initGeometry();
     for (int maxPly : {0, 5, 40}) {
         for (const char* game : games) {
-            std::FILE* sink = std::fopen("/dev/null", "w");
-            ASSERT_NE(sink, nullptr);
-            ReplayRun run(maxPly, 0, sink, sink);
+            Board board;
             ReplayGame replay;
-            startReplay(run, replay);
+            startReplay(board, replay);
             std::istringstream words(game);
             std::string san;
             int ply = 0;
             while (words >> san) {
-                ASSERT_TRUE(replayMove(run, replay, san.c_str())) << san;
+                ASSERT_TRUE(playMove(board, maxPly, replay, san.c_str())) << san;
                 ++ply;
-                Board fresh = run.board;
+                Board fresh = board;
                 fresh.cachedCheckStatus = CheckNotComputed;
                 const CheckStatus expected = fresh.checkStatus();
-                if (run.board.cachedCheckStatus != CheckNotComputed) {
-                    EXPECT_EQ(run.board.cachedCheckStatus, expected) << game << " ply " << ply;
+                if (board.cachedCheckStatus != CheckNotComputed) {
+                    EXPECT_EQ(board.cachedCheckStatus, expected) << game << " ply " << ply;
                 }
                 // Within the printed plies the answer is always kept.
                 if (ply <= maxPly) {
-                    EXPECT_NE(run.board.cachedCheckStatus, CheckNotComputed) << ply;
+                    EXPECT_NE(board.cachedCheckStatus, CheckNotComputed) << ply;
                 }
             }
-            finishReplay(run, replay, nullptr, "*");
-            std::fclose(sink);
         }
     }
 }

@@ -59,7 +59,7 @@ TEST(RunGamesift, MissingArgumentVectorIsARunWithoutArguments) {
 
 TEST(ReadGames, WalksInputFromMemory) {
     const std::string text = "[Event \"A\"]\n1. e4 e5 @ 1-0\n[Event \"B\"]\n1. d4 {x} *\n";
-    PgnInput input(text.data(), text.size());
+    MemorySource input(text.data(), text.size());
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
     ASSERT_NE(out, nullptr);

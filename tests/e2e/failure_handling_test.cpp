@@ -162,18 +162,6 @@ const std::string OperaGame =
     "[Black \"Allies\"]\n[Result \"1-0\"]\n\n" +
     OperaMoves;
 
-// Many distinct games, enough output to outlast any pipe buffer.
-std::string manyGames() {
-    std::string text;
-    FILE* pipe = ::popen(RANDGAMES_BINARY " 3000 1", "r");
-    if (pipe == nullptr) return text;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    ::pclose(pipe);
-    return text;
-}
-
 // Byte 0 of the position-learning file beside the program (its format version, 8), or 8 when the
 // file is not there.
 int positionFileVersion() {
@@ -217,15 +205,20 @@ TEST(FailureHandling, UnwritableOutputIsAWriteError) {
     }
 }
 
-// The reader of the output goes away after the first line, like head -1. The program must end at
-// its next line without a word: it then stops reading, so most of the input can never be written
-// to it.
+// The reader of the output goes away after the first line, like head -1, while the input goes on
+// without end. The program must end at its next write without a word: it then stops reading,
+// having read no more than its buffers hold.
 TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string games = manyGames();
-    ASSERT_GT(games.size(), 1000000u);
+    // Far more distinct games than any buffer holds (about 4.6 GB), made while they are read.
+    constexpr std::size_t Limit = 200u << 20;
     for (bool ignorePipe : {false, true}) {
         SCOPED_TRACE(ignorePipe ? "SIGPIPE ignored" : "SIGPIPE default");
+        // The maker of the games dies of SIGPIPE once the test stops reading it.
+        std::signal(SIGPIPE, SIG_DFL);
+        FILE* source = ::popen(RANDGAMES_BINARY " 10000000 1", "r");
+        std::signal(SIGPIPE, SIG_IGN);
+        ASSERT_NE(source, nullptr);
         int input[2], output[2];
         ASSERT_EQ(::pipe(input), 0);
         ASSERT_EQ(::pipe(output), 0);
@@ -235,13 +228,18 @@ TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
         ::close(output[1]);
         std::size_t written = 0;
         std::thread feeder([&] {
-            // Ends when everything is written or the program has gone (EPIPE).
-            while (written < games.size()) {
-                ssize_t n = ::write(input[1], games.data() + written, games.size() - written);
-                if (n <= 0) break;
-                written += static_cast<std::size_t>(n);
+            // Ends when the program has gone (EPIPE), or after far more than it should read.
+            char buffer[65536];
+            std::size_t n;
+            while (written < Limit && (n = std::fread(buffer, 1, sizeof buffer, source)) > 0) {
+                std::size_t done = 0;
+                while (done < n) {
+                    const ssize_t put = ::write(input[1], buffer + done, n - done);
+                    if (put <= 0) return;
+                    done += static_cast<std::size_t>(put);
+                }
+                written += n;
             }
-            ::close(input[1]);
         });
         std::string firstLine;
         char c = 0;
@@ -249,12 +247,17 @@ TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
         ::close(output[0]);
         Outcome run = finish(child);
         feeder.join();
+        ::close(input[1]);
+        ::pclose(source);
 
         EXPECT_EQ(firstLine, "-\n");
         EXPECT_EQ(run.err, "");
-        EXPECT_LT(written, games.size() / 2) << "the program read on after its reader had gone";
+        EXPECT_LT(written, Limit) << "the program read on after its reader had gone";
         if (ignorePipe) {
+            EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.signal, 0);
+        } else {
+            EXPECT_EQ(run.signal, SIGPIPE);
         }
     }
 }

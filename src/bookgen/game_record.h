@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bookgen/game_filter.h"
+
+// The start of the line that reports a character of the move text that starts no token.
+constexpr char UnrecognizedTextNote[] = "Unrecognized text: ";
+// The start of the line that echoes a move text that cannot be played.
+constexpr char IllegalMoveEcho[] = "Illegal move: ";
+
+// NoteKind: a diagnostic a game gives while it is read. Unrecognized goes to standard error as
+// "Unrecognized text: " and the token; IllegalMove as "Illegal move: " and the token to standard
+// error and then to standard output.
+enum class NoteKind : unsigned char { Unrecognized, IllegalMove };
+
+// GameRecord: what reading one game gives besides its notes: where its reading began and ended
+// in the input, and what the end-of-game decision and the statistics need.
+struct GameRecord {
+    std::uint64_t start = 0;     // where the reading began
+    std::uint64_t tagStart = 0;  // where the skip to its tag section stopped: its "[", or the end
+    std::uint64_t end = 0;       // where the reading ended
+    bool endedInput = false;     // the reading found the end of the input
+    bool cut = false;            // a move that could not be played ended it
+    GameSignature signature;
+    int moveCount = 0;     // recorded moves
+    int printedPlies = 0;  // the moves its entry holds
+};
+
+// GameSink: where the game reader puts what a game gives, in the order it comes: its notes, then
+// the game itself with its entry (the lines a kept game prints; empty for a game too short to be
+// kept).
+class GameSink {
+  public:
+    virtual void note(NoteKind kind, const char* text, std::size_t length) = 0;
+    virtual void game(const GameRecord& record, const char* entry, std::size_t length) = 0;
+
+  protected:
+    ~GameSink() = default;
+};

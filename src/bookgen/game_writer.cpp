@@ -1,0 +1,105 @@
+#include "bookgen/game_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "bookgen/line_output.h"
+
+namespace {
+
+// Standard output is written once this much has gathered.
+constexpr std::size_t GatherLimit = 128 * 1024;
+
+}  // namespace
+
+GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err)
+    : filter_(settings.samplePercent), out_(out), err_(err) {
+    gathered_.reserve(GatherLimit);
+}
+
+void GameWriter::writeOut(const char* text, std::size_t length) {
+    if (failed() || length == 0) return;
+    errno = 0;
+    if (!writeText(out_, text, length)) writeError_ = errno != 0 ? errno : EIO;
+}
+
+void GameWriter::flush() {
+    writeOut(gathered_.data(), gathered_.size());
+    gathered_.clear();
+}
+
+void GameWriter::gather(const char* text, std::size_t length) {
+    if (gathered_.size() + length > GatherLimit) {
+        flush();
+        // Text larger than the gathering goes out by itself.
+        if (length > GatherLimit) return writeOut(text, length);
+    }
+    gathered_.append(text, length);
+}
+
+void GameWriter::writeErr(const char* head, std::size_t headLength, const char* text,
+                          std::size_t length) {
+    // What standard output gathered was made before this line. Once the output has refused it,
+    // nothing more is written: the lines on standard error then end where the output failed,
+    // whenever that was found.
+    flush();
+    if (!failed()) writeLine(err_, head, headLength, text, length);
+}
+
+void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
+    if (failed()) return;
+    if (kind == NoteKind::Unrecognized) {
+        ++counts_.unrecognized;
+        writeErr(UnrecognizedTextNote, sizeof UnrecognizedTextNote - 1, text, length);
+        return;
+    }
+    // The same line on both streams, standard error first.
+    constexpr std::size_t EchoLength = sizeof IllegalMoveEcho - 1;
+    writeErr(IllegalMoveEcho, EchoLength, text, length);
+    if (failed()) return;
+    gather(IllegalMoveEcho, EchoLength);
+    gather(text, length);
+    gather("\n", 1);
+}
+
+void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length) {
+    if (failed()) return;
+    ++counts_.gamesRead;
+    if (record.cut) ++counts_.cut;
+    switch (filter_.choose(record.signature, record.moveCount)) {
+        case GameChoice::Duplicate:
+            ++counts_.duplicates;
+            return;
+        case GameChoice::TooShort:
+            ++counts_.tooShort;
+            return;
+        case GameChoice::SampledOut:
+            ++counts_.sampledOut;
+            return;
+        case GameChoice::Kept:
+            break;
+    }
+    ++counts_.printed;
+    counts_.pliesPrinted += static_cast<std::uint64_t>(record.printedPlies);
+    gather(entry, length);
+}
+
+int GameWriter::finish(int readError) {
+    flush();
+    if (failed()) {
+        // A reader that went away (a closed pipe) wants no more output and no complaint.
+        if (writeError_ != EPIPE) writeLine(err_, "write error: ", std::strerror(writeError_));
+        return 1;
+    }
+    if (readError != 0) {
+        writeLine(err_, "read error: ", std::strerror(readError));
+        return 1;
+    }
+    return 0;
+}
+
+int GameWriter::finishOutOfMemory() {
+    flush();
+    writeLine(err_, "out of memory");
+    return 1;
+}

@@ -1,0 +1,516 @@
+#include "bookgen/parallel_reading.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+
+#include "bookgen/game_reader.h"
+#include "bookgen/game_writer.h"
+#include "engine/memory/block_pool.h"
+#include "pgn/input_stream.h"
+#include "platform/thread.h"
+
+namespace {
+
+// Stack of each thread: far below the system's default, which a run under a memory limit cannot
+// spare for many threads. The sanitizers' instrumented frames need much more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t ThreadStackSize = 8u << 20;
+#else
+constexpr std::size_t ThreadStackSize = 512u << 10;
+#endif
+
+// Games a worker hands over at a time (and before it waits for input, and at a chunk's end).
+constexpr std::size_t BatchGames = 32;
+// A game whose notes take more than this is left to the writer, which writes them as they come.
+constexpr std::size_t NoteLimit = 64 * 1024;
+
+// GameBatch: games a worker read, in input order, with their notes and entries in one text: per
+// game, its notes (each a kind byte, a 4-byte length and the text) and then its entry.
+struct GameBatch {
+    struct Game {
+        GameRecord record;
+        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, end) the entry
+        std::size_t entry;
+        std::size_t end;
+    };
+    std::vector<Game> games;
+    std::string text;
+
+    void clear() {
+        games.clear();
+        text.clear();
+    }
+    // Hands a game's notes and entry to the writer.
+    void write(const Game& game, GameWriter& writer) const {
+        const char* p = text.data() + game.notes;
+        const char* const stop = text.data() + game.entry;
+        while (p != stop) {
+            const auto kind = static_cast<NoteKind>(*p++);
+            std::uint32_t length;
+            std::memcpy(&length, p, sizeof length);
+            p += sizeof length;
+            writer.note(kind, p, length);
+            p += length;
+        }
+        writer.game(game.record, text.data() + game.entry, game.end - game.entry);
+    }
+};
+
+// BatchSink: a worker's GameSink, which adds each game to the batch being filled. A game's notes
+// wait in a buffer of their own until the game is complete, so a batch only ever holds whole games
+// and may be handed over in the middle of one.
+class BatchSink final : public GameSink {
+  public:
+    GameBatch* batch = nullptr;
+    bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
+
+    void note(NoteKind kind, const char* text, std::size_t length) override {
+        if (tooLarge || notes_.size() + 5 + length > NoteLimit) {
+            tooLarge = true;
+            return;
+        }
+        const auto size = static_cast<std::uint32_t>(length);
+        notes_.push_back(static_cast<char>(kind));
+        notes_.append(reinterpret_cast<const char*>(&size), sizeof size);
+        notes_.append(text, length);
+    }
+
+    void game(const GameRecord& record, const char* entry, std::size_t length) override {
+        if (!tooLarge) {
+            GameBatch::Game game{record, batch->text.size(), 0, 0};
+            batch->text += notes_;
+            game.entry = batch->text.size();
+            batch->text.append(entry, length);
+            game.end = batch->text.size();
+            batch->games.push_back(game);
+        }
+        notes_.clear();
+    }
+
+    // Drops the game added last.
+    void dropLast() {
+        batch->text.resize(batch->games.back().notes);
+        batch->games.pop_back();
+    }
+
+  private:
+    std::string notes_;
+};
+
+// ChunkResults: what the worker of one chunk has handed over, and whether it is done with it.
+struct ChunkResults {
+    std::deque<GameBatch*> ready;
+    bool done = false;
+};
+
+// The first guessed game start of a chunk: a "[" that opens a line after a line that does not
+// open with "[" (the first tag of a section). A guess that is wrong costs time, never output.
+std::optional<std::uint64_t> guessGameStart(const Chunk& chunk) {
+    const unsigned char* const bytes = chunk.bytes;
+    const unsigned char* const end = bytes + chunk.size;
+    if (bytes[0] == '[' && chunk.startsLine && !chunk.lineBeforeOpensTag) return chunk.offset;
+    const unsigned char* p = bytes;
+    while (const auto* lineEnd = static_cast<const unsigned char*>(
+               std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
+        p = lineEnd + 1;
+        if (p == end) break;
+        if (*p != '[') continue;
+        const auto* before = static_cast<const unsigned char*>(
+            ::memrchr(bytes, '\n', static_cast<std::size_t>(lineEnd - bytes)));
+        bool opensTag;
+        if (before != nullptr || chunk.startsLine) {
+            const unsigned char* lineStart = before != nullptr ? before + 1 : bytes;
+            opensTag = lineStart < lineEnd && *lineStart == '[';
+        } else {
+            opensTag = chunk.lineBeforeOpensTag;  // the line began in the chunk before
+        }
+        if (!opensTag) return chunk.offset + static_cast<std::uint64_t>(p - bytes);
+    }
+    return std::nullopt;
+}
+
+// Forwards a game to the writer and keeps its record, for the writer's own reading in order.
+class KeepingSink final : public GameSink {
+  public:
+    explicit KeepingSink(GameWriter& writer) : writer_(writer) {}
+    void note(NoteKind kind, const char* text, std::size_t length) override {
+        writer_.note(kind, text, length);
+    }
+    void game(const GameRecord& record, const char* entry, std::size_t length) override {
+        kept = record;
+        writer_.game(record, entry, length);
+    }
+    GameRecord kept;
+
+  private:
+    GameWriter& writer_;
+};
+
+// Reading: the state one parallel reading shares between its threads.
+class Reading {
+  public:
+    Reading(const Settings& settings, FILE* out, FILE* err, std::size_t chunkSize, int chunks)
+        : settings_(settings),
+          queue_(chunkSize, chunks),
+          writer_(settings, out, err),
+          inOrder_(settings.maxPly) {}
+
+    ChunkQueue& queue() { return queue_; }
+
+    // The whole reading, on the calling thread: starts the filler and up to `workers` workers
+    // (as many as can be made), writes every game, stops and joins them.
+    int run(const ParallelPlan& plan, bool& started);
+
+  private:
+    struct Worker {
+        explicit Worker(Reading* of) : reading(of) {}
+        Reading* reading;
+        Thread thread;
+    };
+    static void fillerMain(void* reading);
+    static void workerMain(void* worker);
+    void work();
+    void readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink);
+    void handOver(std::uint64_t index, BatchSink& sink);
+    static void handOverBeforeWait(void* context);
+    GameBatch* freshBatch();
+    void open(std::uint64_t index);
+    void close(std::uint64_t index);
+
+    void write();
+    const GameBatch::Game* candidate(std::uint64_t at);
+    bool aligned(std::uint64_t at, const GameRecord& record);
+    GameRecord readInOrder(std::uint64_t at);
+    void waitForWorkers(std::unique_lock<std::mutex>& lock);
+    void stopAll();
+
+    const Settings& settings_;
+    ChunkQueue queue_;
+    GameWriter writer_;
+    GameReader inOrder_;
+    std::function<void(ChunkQueue&)> fill_;
+
+    std::mutex lock_;  // guards what follows
+    std::condition_variable changed_;
+    std::map<std::uint64_t, ChunkResults> results_;
+    std::vector<std::unique_ptr<GameBatch>> batches_;
+    std::vector<GameBatch*> freeBatches_;
+    bool writerWaits_ = false;
+    int idleWorkers_ = 0;
+
+    std::atomic<bool> stop_{false};
+
+    // The writer's place among the workers' games.
+    std::uint64_t resultsChunk_ = 0;
+    GameBatch* batch_ = nullptr;
+    std::size_t next_ = 0;
+};
+
+// A worker's context for the wait hook: the reading, the chunk and the sink of the games.
+struct HandOver {
+    Reading* reading;
+    std::uint64_t index;
+    BatchSink* sink;
+};
+
+void Reading::fillerMain(void* context) {
+    auto* reading = static_cast<Reading*>(context);
+    try {
+        reading->fill_(reading->queue_);
+    } catch (const std::bad_alloc&) {
+        reading->queue_.finish(ENOMEM);
+    }
+}
+
+void Reading::workerMain(void* context) { static_cast<Worker*>(context)->reading->work(); }
+
+GameBatch* Reading::freshBatch() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (freeBatches_.empty()) {
+        batches_.push_back(std::make_unique<GameBatch>());
+        return batches_.back().get();
+    }
+    GameBatch* batch = freeBatches_.back();
+    freeBatches_.pop_back();
+    return batch;
+}
+
+void Reading::open(std::uint64_t index) {
+    std::lock_guard<std::mutex> guard(lock_);
+    results_[index];
+    if (writerWaits_) changed_.notify_all();
+}
+
+void Reading::close(std::uint64_t index) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        results_[index].done = true;
+        if (writerWaits_) changed_.notify_all();
+    }
+    queue_.workerDone(index);
+}
+
+void Reading::handOver(std::uint64_t index, BatchSink& sink) {
+    if (sink.batch->games.empty()) return;
+    GameBatch* fresh = freshBatch();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        results_[index].ready.push_back(sink.batch);
+        if (writerWaits_) changed_.notify_all();
+    }
+    sink.batch = fresh;
+}
+
+void Reading::handOverBeforeWait(void* context) {
+    auto* handOver = static_cast<HandOver*>(context);
+    handOver->reading->handOver(handOver->index, *handOver->sink);
+}
+
+void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink) {
+    const std::optional<std::uint64_t> start = guessGameStart(chunk);
+    if (!start) return;
+    // The last game may run on into the next chunk, not further: it is left to the writer then.
+    ChunkCursor cursor(queue_, chunk.index, *start, chunk.index + 1);
+    HandOver context{this, chunk.index, &sink};
+    cursor.beforeWait = handOverBeforeWait;
+    cursor.waitContext = &context;
+    PgnInput input(cursor);
+    while (!stop_.load(std::memory_order_relaxed) && !input.atEnd() &&
+           input.offset() < chunk.end()) {
+        sink.tooLarge = false;
+        reader.read(input, sink);
+        if (cursor.abandoned()) {
+            if (!sink.tooLarge) sink.dropLast();
+            break;
+        }
+        if (sink.batch->games.size() >= BatchGames) {
+            handOver(chunk.index, sink);
+            // The writer read past this chunk itself: what is left of it is of no use.
+            if (queue_.passed(chunk.index)) break;
+        }
+    }
+    handOver(chunk.index, sink);
+}
+
+void Reading::work() {
+    std::uint64_t index = 0;
+    bool holding = false;
+    try {
+        // Move records of a pool of the worker's own, apart from other threads' in memory.
+        BlockPool pool;
+        GameReader reader(settings_.maxPly, pool);
+        BatchSink sink;
+        sink.batch = freshBatch();
+        while (!stop_.load()) {
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                ++idleWorkers_;
+            }
+            const Chunk* chunk = queue_.claim();
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                --idleWorkers_;
+            }
+            if (chunk == nullptr) break;
+            index = chunk->index;
+            holding = true;
+            open(index);
+            readChunk(*chunk, reader, sink);
+            holding = false;
+            close(index);
+        }
+        std::lock_guard<std::mutex> guard(lock_);
+        freeBatches_.push_back(sink.batch);
+    } catch (const std::bad_alloc&) {
+        // A worker short of memory stops; the writer reads what it leaves in order.
+        if (holding) close(index);
+    }
+}
+
+void Reading::waitForWorkers(std::unique_lock<std::mutex>& lock) {
+    writerWaits_ = true;
+    changed_.wait(lock);
+    writerWaits_ = false;
+}
+
+// The next game a worker read whose tag section starts at or after `at`, or null when the
+// writer does better to read in order from there.
+const GameBatch::Game* Reading::candidate(std::uint64_t at) {
+    for (;;) {
+        if (batch_ != nullptr) {
+            while (next_ < batch_->games.size() && batch_->games[next_].record.tagStart < at)
+                ++next_;
+            if (next_ < batch_->games.size()) return &batch_->games[next_];
+            batch_->clear();
+            std::lock_guard<std::mutex> guard(lock_);
+            freeBatches_.push_back(batch_);
+            batch_ = nullptr;
+        }
+        std::unique_lock<std::mutex> lock(lock_);
+        auto found = results_.find(resultsChunk_);
+        const std::uint64_t here = queue_.indexOf(at);
+        // Waiting for a chunk far beyond where the writer stands could wait for buffers that only
+        // the writer's own progress frees.
+        const bool near = resultsChunk_ <= here + 1;
+        if (found != results_.end()) {
+            ChunkResults& results = found->second;
+            if (!results.ready.empty()) {
+                batch_ = results.ready.front();
+                results.ready.pop_front();
+                next_ = 0;
+                continue;
+            }
+            if (results.done) {
+                results_.erase(found);
+                ++resultsChunk_;
+                continue;
+            }
+            if (!near) return nullptr;
+            lock.unlock();
+            writer_.flush();
+            lock.lock();
+            if (results.ready.empty() && !results.done) waitForWorkers(lock);
+            continue;
+        }
+        const bool idle = idleWorkers_ > 0;
+        lock.unlock();
+        if (queue_.claimed(resultsChunk_)) {
+            // Its worker is about to say so.
+            lock.lock();
+            if (results_.find(resultsChunk_) == results_.end()) waitForWorkers(lock);
+            continue;
+        }
+        // A chunk the writer has passed unclaimed will never be.
+        if (resultsChunk_ < here) {
+            ++resultsChunk_;
+            continue;
+        }
+        if (!near) return nullptr;
+        if (!queue_.published(resultsChunk_)) {
+            // Nothing more to come from the workers once the input has ended before it.
+            if (queue_.ready(resultsChunk_)) return nullptr;
+            writer_.flush();
+            queue_.chunk(resultsChunk_);
+            continue;
+        }
+        // Published and unclaimed: an idle worker takes it at once; else the writer reads.
+        if (!idle || queue_.stopped()) return nullptr;
+        lock.lock();
+        if (results_.find(resultsChunk_) == results_.end() && idleWorkers_ > 0) {
+            writerWaits_ = true;
+            changed_.wait_for(lock, std::chrono::milliseconds(1));
+            writerWaits_ = false;
+        }
+    }
+}
+
+// Whether the reading in order, standing at `at` between games, would read the game of
+// `record` next: it skips to the same "[", nothing else being read between.
+bool Reading::aligned(std::uint64_t at, const GameRecord& record) {
+    if (record.tagStart < at) return false;
+    return record.start <= at || !queue_.holds(at, record.start, '[');
+}
+
+GameRecord Reading::readInOrder(std::uint64_t at) {
+    ChunkCursor cursor(queue_, queue_.indexOf(at), at, ChunkCursor::NoLast, true);
+    cursor.beforeWait = GameWriter::flushBeforeWait;
+    cursor.waitContext = &writer_;
+    PgnInput input(cursor);
+    KeepingSink sink(writer_);
+    inOrder_.read(input, sink);
+    return sink.kept;
+}
+
+void Reading::write() {
+    std::uint64_t at = 0;
+    bool ended = false;
+    while (!ended && !writer_.failed()) {
+        const GameBatch::Game* game = candidate(at);
+        GameRecord record;
+        if (game != nullptr && aligned(at, game->record)) {
+            batch_->write(*game, writer_);
+            record = game->record;
+            ++next_;
+        } else {
+            record = readInOrder(at);
+        }
+        at = record.end;
+        ended = record.endedInput;
+        queue_.writerPassed(queue_.indexOf(at));
+    }
+}
+
+void Reading::stopAll() {
+    stop_ = true;
+    queue_.stop();
+}
+
+int Reading::run(const ParallelPlan& plan, bool& started) {
+    fill_ = plan.fill;
+    int threadsLeft = plan.threadLimit;
+    auto mayStart = [&threadsLeft] { return threadsLeft < 0 || threadsLeft-- > 0; };
+
+    Thread filler;
+    started = mayStart() && filler.start(fillerMain, this, ThreadStackSize);
+    if (!started) return 0;
+
+    std::deque<Worker> workers;
+    for (int i = 0; i < plan.workers && mayStart(); ++i) {
+        workers.emplace_back(this);
+        if (!workers.back().thread.start(workerMain, &workers.back(), ThreadStackSize)) {
+            workers.pop_back();
+            break;
+        }
+    }
+
+    int status;
+    try {
+        write();
+        stopAll();
+        status = writer_.finish(queue_.error());
+    } catch (const std::bad_alloc&) {
+        stopAll();
+        status = writer_.finishOutOfMemory();
+    }
+    for (Worker& worker : workers) worker.thread.join();
+    filler.join();
+    return status;
+}
+
+}  // namespace
+
+std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE* err,
+                                       const ParallelPlan& plan) {
+    // Threads share the allocator's main arenas: each arena of its own would reserve 64 MiB of
+    // address space, which a run under a memory limit does not have.
+    ::mallopt(M_ARENA_MAX, 2);
+    const int workers = plan.workers < 0 ? 0 : plan.workers;
+    int chunks = plan.chunksInFlight > 0 ? plan.chunksInFlight : workers + 4;
+    if (chunks < 4) chunks = 4;
+    std::unique_ptr<Reading> reading;
+    // With less memory, fewer chunks in flight; below the fewest, the reading in order.
+    for (; chunks >= 4 && reading == nullptr; chunks /= 2) {
+        try {
+            reading = std::make_unique<Reading>(settings, out, err, plan.chunkSize, chunks);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (reading == nullptr) return std::nullopt;
+    bool started = false;
+    const int status = reading->run(plan, started);
+    if (!started) return std::nullopt;
+    return status;
+}
