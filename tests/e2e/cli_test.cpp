@@ -13,6 +13,13 @@ namespace {
 
 const std::string Usage = "Usage: gamesift -s <sample> -p <max ply> pgn_file\n";
 
+std::string samplePath() {
+    // Appended rather than joined with +, which GCC 12's link-time checks misread as an overflow.
+    std::string sample = GAMESIFT_SOURCE_DIR;
+    sample += "/data/sample.pgn";
+    return sample;
+}
+
 // A temporary directory with a few input files, removed afterwards.
 class GamesiftCli : public ::testing::Test {
   protected:
@@ -74,8 +81,7 @@ TEST_F(GamesiftCli, UnknownLongOptionIsReportedWhole) {
 }
 
 TEST_F(GamesiftCli, LongOptionsLeaveTheOutputAlone) {
-    std::string sample = GAMESIFT_SOURCE_DIR;
-    sample += "/data/sample.pgn";
+    const std::string sample = samplePath();
     ProgramRun plain = run({sample});
     ProgramRun withOptions = run({"--no-progress", "--remember", "65535", sample});
     EXPECT_EQ(withOptions.out, plain.out);
@@ -145,10 +151,7 @@ TEST_F(GamesiftCli, ReadErrorEndsWithStatusOne) {
 }
 
 TEST_F(GamesiftCli, SampleGamesAreReadToTheEnd) {
-    // Appended rather than joined with +, which GCC 12's link-time checks misread as an overflow.
-    std::string sample = GAMESIFT_SOURCE_DIR;
-    sample += "/data/sample.pgn";
-    ProgramRun r = run({sample});
+    ProgramRun r = run({samplePath()});
     EXPECT_EQ(r.status, 0);
     // The annotation glyph and the variation of the third game are reported.
     EXPECT_EQ(r.err.rfind("Unrecognized text: $\nUnrecognized text: (\n", 0), 0u) << r.err;
