@@ -26,7 +26,8 @@ Switches and options, before the file name, in any order (the last value wins):
   --stats           after the run, write what became of the games to standard
                     error, one "name: value" line each
   --no-progress     draw no progress line (one status line is drawn on standard
-                    error when it is a terminal and the run takes a while)
+                    error when it is a terminal, standard output is not, and the
+                    run takes a while)
   --remember <n>    games the duplicate filter remembers (default 65535; 0 or a
                     negative value: every game)
   --help            write this help to standard output and exit

@@ -51,6 +51,10 @@ std::size_t terminalWidth(int fd) {
 
 }  // namespace
 
+bool wantsProgressLine(bool progressOption, int outputFd) {
+    return progressOption && ::isatty(outputFd) != 1;
+}
+
 std::string formatProgress(const ProgressCounts& counts, uint64_t totalBytes, double seconds,
                            std::size_t width) {
     std::string text;

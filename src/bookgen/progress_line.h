@@ -15,6 +15,11 @@ struct ProgressCounts {
 
 using ProgressClock = std::chrono::steady_clock;
 
+// Whether a run draws the status line, given --no-progress (progressOption false) and the
+// descriptor of standard output: not when the book source goes to a terminal too, where its lines
+// would run into the status line (and, scrolling by, show the progress themselves).
+bool wantsProgressLine(bool progressOption, int outputFd);
+
 // The status line for counts after `seconds` of a run over totalBytes (0 when the total is not
 // known, as for a pipe), cut to at most `width` characters. With a total: "12.3 of 44.0 MiB (28%),
 // games: 10234 read, 3456 printed, 5120/s, 0:07 left"; without: "12.3 MiB, games: ...", with
@@ -30,7 +35,8 @@ class ProgressLine {
     static constexpr std::chrono::milliseconds FirstDrawAfter{500};
     static constexpr std::chrono::milliseconds RedrawEvery{200};
 
-    // fd is the descriptor the diagnostics go to (standard error's); totalBytes 0 when not known.
+    // fd is the descriptor the diagnostics go to (standard error's); wanted as wantsProgressLine
+    // says; totalBytes 0 when not known.
     ProgressLine(int fd, bool wanted, uint64_t totalBytes,
                  ProgressClock::time_point start = ProgressClock::now());
     ~ProgressLine() { finish(); }

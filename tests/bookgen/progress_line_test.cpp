@@ -174,6 +174,18 @@ TEST(ProgressLine, FitsTheTerminalWithAColumnToSpare) {
     EXPECT_EQ(pty.shown(), "\r11.0 of 44.0 MiB (25%), games");
 }
 
+TEST(ProgressLine, NotWantedWithTheBookSourceOnATerminalOrWithNoProgress) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    EXPECT_TRUE(wantsProgressLine(true, pipeEnds[1]));
+    EXPECT_FALSE(wantsProgressLine(true, pty.terminal()));
+    EXPECT_FALSE(wantsProgressLine(false, pipeEnds[1]));
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
 TEST(ProgressLine, NeverWrittenWhereItIsNotWanted) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
