@@ -46,8 +46,8 @@ class ProgressLine {
     // Whether the line is drawn at all: wanted and fd a terminal.
     bool active() const { return active_; }
 
-    // Cheap enough to call for every game: keeps the counts and redraws when the last drawing is
-    // old enough. The second form takes the time from its caller.
+    // Cheap enough to call for every game: redraws the line with these counts when the last
+    // drawing is old enough, else does nothing. The second form takes the time from its caller.
     void update(const ProgressCounts& counts) {
         if (active_) update(counts, ProgressClock::now());
     }
