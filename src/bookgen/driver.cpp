@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bookgen/command_line.h"
 #include "bookgen/game_reader.h"
 #include "bookgen/game_writer.h"
 #include "bookgen/line_output.h"
@@ -21,13 +22,6 @@
 #include "platform/char_class.h"
 
 namespace {
-
-constexpr const char* UsageLine = "Usage: gamesift -s <sample> -p <max ply> pgn_file";
-
-int usage(FILE* err) {
-    writeLine(err, UsageLine, "");
-    return -1;
-}
 
 // The threads that read a file's games: GAMESIFT_THREADS when it is set, where 1 reads and writes
 // everything on one thread; else the processors the program may run on.
@@ -142,25 +136,10 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     // read, and kept to the end of the run (its destruction empties ecoEntryPool).
     const EcoTable ecoTable;
 
-    // A run without argv[0] is a run without arguments.
-    if (argv == nullptr || argc < 2) return usage(err);
-
-    Settings settings;
-    int i = 1;
-    for (; i < argc && argv[i] != nullptr && argv[i][0] == '-'; ++i) {
-        char letter = argv[i][1];
-        if (letter == 'p' || letter == 's') {
-            if (i + 1 >= argc || argv[i + 1] == nullptr) return usage(err);
-            int value = parseSwitchValue(argv[++i]);
-            (letter == 'p' ? settings.maxPly : settings.samplePercent) = value;
-        } else {
-            const char switchLetter[2] = {letter, '\0'};
-            writeLine(err, "Unrecognized switch : ", switchLetter);
-        }
-    }
-    if (i >= argc || argv[i] == nullptr) return usage(err);
-
-    const char* fileName = argv[i];
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (const std::optional<int> status = answerCommandLine(commandLine, out, err)) return *status;
+    const Settings& settings = commandLine.settings;
+    const char* fileName = commandLine.fileName;
     InputKind kind;
     const int fd = openPgnFile(fileName, kind);
     if (fd < 0) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bookgen/command_line.h"
 #include "bookgen/driver.h"
 #include "engine/startup.h"
 #include "platform/program_path.h"
@@ -26,7 +27,10 @@ static void holdStandardDescriptors() {
 
 int main(int argc, char** argv) {
     holdStandardDescriptors();
-    // The engine's start-up comes first; its data files live beside the executable.
+    // Help and version are answered before the engine's start-up, so they touch no data file.
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (!needsStartUp(commandLine)) return *answerCommandLine(commandLine, stdout, stderr);
+    // Otherwise the start-up comes first; its data files live beside the executable.
     startUp(executablePath(argc > 0 ? argv[0] : nullptr), 0, 0);
     std::atexit(shutDown);
     return runGamesift(argc, argv, stdout, stderr);

@@ -5,7 +5,7 @@
 size_t directoryLength(const char* path) {
     size_t length = 0;
     for (size_t i = 0; path[i] != '\0'; ++i) {
-        if (path[i] == '/' || path[i] == '\\') {
+        if (path[i] == '/') {
             length = i + 1;
         }
     }

@@ -10,8 +10,8 @@ constexpr size_t FileNameCapacity = PATH_MAX;
 // while it is created (".new" and a process number).
 constexpr size_t LongestDataFileName = 12 + 4 + 10;
 
-// Length of the directory part of path: everything up to and including its last '/' or '\\';
-// 0 when it has neither.
+// Length of the directory part of path: everything up to and including its last '/', the only
+// separator of directories here (a backslash is part of a name); 0 when it has none.
 size_t directoryLength(const char* path);
 
 // Writes into out (FileNameCapacity bytes) the name of fileName beside programPath: its directory

@@ -1,6 +1,7 @@
 #include "engine/position_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdint>
@@ -80,6 +81,12 @@ int publish(const char* temporary, const char* name) {
     return 0;
 }
 
+// Whether something (a symbolic link, perhaps dangling) has the name itself.
+bool nameIsTaken(const char* name) {
+    struct stat info;
+    return ::lstat(name, &info) == 0;
+}
+
 }  // namespace
 
 PlatformHandle createPositionFile(const char* name, uint32_t size, uint8_t firstByte) {
@@ -143,8 +150,9 @@ PositionStore::PositionStore() {
     file = openFileForMapping(name, false);
     if (file == InvalidHandle) {
         int error = errno;
-        if (error != ENOENT) {
-            // The file exists but cannot be used: replacing it would wipe what it has learned.
+        // The file exists but cannot be used: replacing it would wipe what it has learned. A
+        // symbolic link to nowhere is such a file too: it cannot be created under that name.
+        if (error != ENOENT || nameIsTaken(name)) {
             warnCannotOpen(name, error);
             return;
         }

@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "bookgen/command_line.h"
 #include "e2e/run_program.h"
 
 namespace {
 
 const std::string Usage = "Usage: gamesift -s <sample> -p <max ply> pgn_file\n";
+
+std::string samplePath() {
+    // Appended rather than joined with +, which GCC 12's link-time checks misread as an overflow.
+    std::string sample = GAMESIFT_SOURCE_DIR;
+    sample += "/data/sample.pgn";
+    return sample;
+}
 
 // A temporary directory with a few input files, removed afterwards.
 class GamesiftCli : public ::testing::Test {
@@ -48,6 +56,38 @@ TEST_F(GamesiftCli, BareDashHasNoLetter) {
     ProgramRun r = run({"-", "missing.pgn"});
     EXPECT_EQ(r.err, "Unrecognized switch : \nfile not found: missing.pgn\n");
     EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(GamesiftCli, HelpAndVersionGoToStandardOutput) {
+    ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.out, std::string(helpText()) + "\n");
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.status, 0);
+
+    // The version is the one of the project() line.
+    ProgramRun version = run({"-p", "10", "--version", "no such file"});
+    EXPECT_EQ(version.out, "gamesift " GAMESIFT_PROJECT_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.status, 0);
+}
+
+TEST_F(GamesiftCli, UnknownLongOptionIsReportedWhole) {
+    ProgramRun r = run({"--word", "-h", "--", "missing.pgn"});
+    EXPECT_EQ(r.err,
+              "Unrecognized switch : --word\nUnrecognized switch : h\nUnrecognized switch : --\n"
+              "file not found: missing.pgn\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(GamesiftCli, LongOptionsLeaveTheOutputAlone) {
+    const std::string sample = samplePath();
+    ProgramRun plain = run({sample});
+    ProgramRun withOptions = run({"--no-progress", "--remember", "65535", sample});
+    EXPECT_EQ(withOptions.out, plain.out);
+    EXPECT_EQ(withOptions.err, plain.err);
+    EXPECT_EQ(withOptions.status, 0);
+    EXPECT_EQ(run({"--remember"}).err, Usage);
 }
 
 TEST_F(GamesiftCli, FilesThatCannotBeRead) {
@@ -111,10 +151,7 @@ TEST_F(GamesiftCli, ReadErrorEndsWithStatusOne) {
 }
 
 TEST_F(GamesiftCli, SampleGamesAreReadToTheEnd) {
-    // Appended rather than joined with +, which GCC 12's link-time checks misread as an overflow.
-    std::string sample = GAMESIFT_SOURCE_DIR;
-    sample += "/data/sample.pgn";
-    ProgramRun r = run({sample});
+    ProgramRun r = run({samplePath()});
     EXPECT_EQ(r.status, 0);
     // The annotation glyph and the variation of the third game are reported.
     EXPECT_EQ(r.err.rfind("Unrecognized text: $\nUnrecognized text: (\n", 0), 0u) << r.err;

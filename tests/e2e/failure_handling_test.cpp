@@ -194,14 +194,17 @@ TEST(FailureHandling, UnwritableOutputIsAWriteError) {
          std::string("write error: ") + std::strerror(EBADF) + "\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Outcome run = runGamesift({pgn}, c.target);
-        EXPECT_EQ(run.signal, 0);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.expectedError);
-        // The book source must not land in the position-learning file beside the program, which
-        // a closed descriptor 1 would otherwise be given to.
-        EXPECT_EQ(positionFileVersion(), 8);
+        // The help and the version go to standard output too.
+        for (const std::string& argument : {pgn, std::string("--help"), std::string("--version")}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + argument);
+            Outcome run = runGamesift({argument}, c.target);
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, c.expectedError);
+            // The book source must not land in the position-learning file beside the program,
+            // which a closed descriptor 1 would otherwise be given to.
+            EXPECT_EQ(positionFileVersion(), 8);
+        }
     }
 }
 

@@ -15,9 +15,10 @@ TEST(DataFileName, IsPlacedBesideTheProgram) {
         {"/usr/local/bin/gamesift", "/usr/local/bin/position.bin"},
         {"./gamesift", "./position.bin"},
         {"/gamesift", "/position.bin"},
-        {"C:\\games\\gamesift.exe", "C:\\games\\position.bin"},
+        // A backslash belongs to the name it stands in.
+        {"C:\\games\\gamesift.exe", "position.bin"},
         {"/opt/a\\b/gamesift", "/opt/a\\b/position.bin"},
-        {"/opt/a/b\\gamesift", "/opt/a/b\\position.bin"},
+        {"/opt/a/game\\sift", "/opt/a/position.bin"},
         {"gamesift", "position.bin"},
         {"", "position.bin"},
         {"/dir/", "/dir/position.bin"},

@@ -116,35 +116,74 @@ TEST_F(BinaryRun, AnUnusableFileGivesItsWarningAndTheRunGoesOn) {
     RunResult clean = run(binary());
     std::string version80(PositionFileSize, '\0');
     version80[0] = static_cast<char>(0x80);
+    enum Kind { File, Directory, DanglingLink };
     struct Damage {
         const char* what;
-        std::string content;  // empty with asDirectory
-        bool asDirectory;
+        Kind kind;
+        std::string content;  // for File
         std::string warning;
     };
     const Damage cases[] = {
-        {"first byte 0x80", version80, false,
+        {"first byte 0x80", File, version80,
          "Warning: Expected book version 8, got -128 instead\n"},
-        {"100 bytes", std::string(100, '\0'), false, "Warning: Cannot open  Invalid argument\n"},
-        {"0 bytes", "", false, "Warning: Cannot open  Invalid argument\n"},
-        {"a directory", "", true, "Warning: Cannot open " + positionFile() + " Is a directory\n"},
+        {"100 bytes", File, std::string(100, '\0'), "Warning: Cannot open  Invalid argument\n"},
+        {"0 bytes", File, "", "Warning: Cannot open  Invalid argument\n"},
+        {"a directory", Directory, "",
+         "Warning: Cannot open " + positionFile() + " Is a directory\n"},
+        {"a symbolic link to nowhere", DanglingLink, "",
+         "Warning: Cannot open " + positionFile() + " No such file or directory\n"},
     };
+    const std::string nowhere = dir.file("bin/nowhere.bin");
     for (const Damage& c : cases) {
         std::filesystem::remove_all(positionFile());
-        if (c.asDirectory) {
-            std::filesystem::create_directory(positionFile());
-        } else {
-            writeWholeFile(positionFile(), c.content);
+        switch (c.kind) {
+            case File:
+                writeWholeFile(positionFile(), c.content);
+                break;
+            case Directory:
+                std::filesystem::create_directory(positionFile());
+                break;
+            case DanglingLink:
+                std::filesystem::create_symlink("nowhere.bin", positionFile());
+                break;
         }
         RunResult damaged = run(binary());
         EXPECT_EQ(damaged.err, c.warning + clean.err) << c.what;
         EXPECT_EQ(damaged.status, clean.status) << c.what;
         EXPECT_EQ(damaged.out, clean.out) << c.what;
-        if (c.asDirectory) {
-            EXPECT_TRUE(std::filesystem::is_directory(positionFile())) << c.what;
-        } else {
-            EXPECT_EQ(readWholeFile(positionFile()), c.content) << c.what;
+        switch (c.kind) {
+            case File:
+                EXPECT_EQ(readWholeFile(positionFile()), c.content) << c.what;
+                break;
+            case Directory:
+                EXPECT_TRUE(std::filesystem::is_directory(positionFile())) << c.what;
+                break;
+            case DanglingLink:
+                EXPECT_TRUE(std::filesystem::is_symlink(positionFile())) << c.what;
+                EXPECT_FALSE(std::filesystem::exists(nowhere)) << c.what;
+                break;
         }
+    }
+}
+
+// Only "/" separates directories: a backslash in the program's name is part of that name.
+TEST_F(BinaryRun, ABackslashInTheProgramsNameSeparatesNothing) {
+    const std::string program = dir.file("bin/game\\sift");
+    std::filesystem::rename(binary(), program);
+    RunResult result = run(program);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(isFreshPositionFile(readWholeFile(positionFile())));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bin/game\\position.bin")));
+    EXPECT_FALSE(std::filesystem::exists(work("position.bin")));
+}
+
+// Help and version are answered before the start-up, which would create the file.
+TEST_F(BinaryRun, HelpAndVersionCreateNoPositionFile) {
+    for (const char* option : {"--help", "--version"}) {
+        RunResult result = run(binary(), {option});
+        EXPECT_EQ(result.status, 0) << option;
+        EXPECT_EQ(result.err, "") << option;
+        EXPECT_FALSE(std::filesystem::exists(positionFile())) << option;
     }
 }
 
