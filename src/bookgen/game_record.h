@@ -23,6 +23,7 @@ struct GameRecord {
     std::uint64_t end = 0;       // where the reading ended
     bool endedInput = false;     // the reading found the end of the input
     bool cut = false;            // a move that could not be played ended it
+    bool leftOut = false;        // not a game of chess from the initial position: never printed
     GameSignature signature;
     int moveCount = 0;     // recorded moves
     int printedPlies = 0;  // the moves its entry holds

@@ -66,6 +66,11 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
     if (failed()) return;
     ++counts_.gamesRead;
     if (record.cut) ++counts_.cut;
+    // A game left out touches neither the duplicate filter nor the sampling.
+    if (record.leftOut) {
+        ++counts_.leftOut;
+        return;
+    }
     switch (filter_.choose(record.signature, record.moveCount)) {
         case GameChoice::Duplicate:
             ++counts_.duplicates;

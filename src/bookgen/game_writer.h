@@ -17,6 +17,7 @@ struct GameCounts {
     std::uint64_t tooShort = 0;
     std::uint64_t sampledOut = 0;
     std::uint64_t cut = 0;           // ended by a move that could not be played
+    std::uint64_t leftOut = 0;       // games left out unread: another start or another game
     std::uint64_t unrecognized = 0;  // characters reported as unrecognized text
     std::uint64_t pliesPrinted = 0;
 };
