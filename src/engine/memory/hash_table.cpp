@@ -1,5 +1,7 @@
 #include "engine/memory/hash_table.h"
 
+#include <algorithm>
+
 #include "engine/memory/failure_report.h"
 
 // The failure report names this source by the short name the engine has always printed.
@@ -8,15 +10,46 @@ constexpr int ConstructionCheckLine = 112;
 constexpr int FindProbeLine = 137;
 constexpr int InsertProbeLine = 159;
 
-HashTable::HashTable(std::uint32_t size, std::uint32_t limit)
-    : my_size(size), entryLimit(limit), buckets(nullptr), entryCount(0) {
+namespace {
+
+// The smallest prime not below n (n at least 2): a growing table keeps prime bucket counts, as
+// the fixed ones do.
+std::uint32_t primeFrom(std::uint64_t n) {
+    for (;; ++n) {
+        bool prime = n >= 2;
+        for (std::uint64_t divisor = 2; prime && divisor * divisor <= n; ++divisor)
+            prime = n % divisor != 0;
+        if (prime) return static_cast<std::uint32_t>(n);
+    }
+}
+
+// Records a table of this many buckets holds before it grows; a table past a billion buckets
+// (beyond any count of records it could take) stops growing.
+std::uint32_t growthPoint(BucketGrowth growth, std::uint32_t size) {
+    if (growth == BucketGrowth::Fixed) return UINT32_MAX;
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{size} * HashMaxLoad, UINT32_MAX));
+}
+
+}  // namespace
+
+HashTable::HashTable(std::uint32_t size, std::uint32_t limit, BucketGrowth growthRule)
+    : my_size(size), entryLimit(limit), buckets(nullptr), entryCount(0), growth(growthRule) {
     // No bucket could be chosen, and the probe's division would be undefined.
     if (my_size == 0) reportAssertionFailure("my_size > 0", HashSourceName, ConstructionCheckLine);
     buckets = new HashChain*[my_size]();
+    growAt = growthPoint(growth, my_size);
+    resetPresence();
+}
+
+void HashTable::resetPresence() {
     // About 16 slots per record the table may hold keeps a search for a new key from walking a
-    // chain in all but a few percent of cases; 2^20 slots (128 KB) at most.
+    // chain in all but a few percent of cases. A fixed table takes 2^20 slots (128 KB) at most,
+    // its chains are long past that anyway; a growing one's follow its buckets.
+    const std::uint64_t records = std::min(entryLimit, growAt);
+    const int mostBits = growth == BucketGrowth::Fixed ? 20 : 32;
     int bits = 6;
-    while (bits < 20 && (std::uint64_t{1} << bits) < std::uint64_t{entryLimit} * 16) ++bits;
+    while (bits < mostBits && (std::uint64_t{1} << bits) < records * 16) ++bits;
     presence = std::make_unique<std::uint64_t[]>((std::size_t{1} << bits) / 64);
     presenceShift = 64 - bits;
 }
@@ -27,6 +60,7 @@ HashTable::~HashTable() {
         buckets[bucket] = nullptr;
     }
     entryCount = 0;
+    chainCount = 0;
     delete[] buckets;
     while (nodeBlocks != nullptr) {
         HashNodeBlock* next = nodeBlocks->next;
@@ -69,17 +103,63 @@ bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
             if (node->key == key && node->entry->equals(*entry)) return false;
         }
     }
-    if (chain == nullptr) chain = new HashChain;
 
     HashChainNode* node = newNode();
-    *node = {nullptr, chain->head, entry, key};
-    if (chain->head != nullptr) {
-        chain->head->previous = node;
-    } else {
-        chain->tail = node;
-    }
-    chain->head = node;
-    notePresent(key);
+    node->entry = entry;
+    node->key = key;
+    linkFront(chain, node);
     ++entryCount;
+    if (entryCount > growAt) grow();
     return true;
+}
+
+void HashTable::linkFront(HashChain*& slot, HashChainNode* node) {
+    if (slot == nullptr) {
+        slot = new HashChain;
+        ++chainCount;
+    }
+    HashChain& chain = *slot;
+    node->previous = nullptr;
+    node->next = chain.head;
+    if (chain.head != nullptr) {
+        chain.head->previous = node;
+    } else {
+        chain.tail = node;
+    }
+    chain.head = node;
+    notePresent(node->key);
+}
+
+void HashTable::grow() {
+    HashChain** const old = buckets;
+    const std::uint32_t oldSize = my_size;
+    my_size = primeFrom(std::uint64_t{oldSize} * 2);
+    buckets = new HashChain*[my_size]();
+    chainCount = 0;
+    growAt = growthPoint(growth, my_size);
+    resetPresence();
+
+    for (std::uint32_t bucket = 0; bucket < oldSize; ++bucket) {
+        HashChain* chain = old[bucket];
+        if (chain == nullptr) continue;
+        // Oldest first, each to the front: equal records, which share a chain, keep their order.
+        for (HashChainNode* node = chain->tail; node != nullptr;) {
+            HashChainNode* newer = node->previous;
+            linkFront(buckets[bucketFor(node->key, InsertProbeLine)], node);
+            node = newer;
+        }
+        delete chain;
+    }
+    delete[] old;
+}
+
+HashTableFootprint HashTable::footprint() const {
+    std::size_t blocks = 0;
+    for (const HashNodeBlock* block = nodeBlocks; block != nullptr; block = block->next) ++blocks;
+    HashTableFootprint bytes;
+    bytes.buckets = std::size_t{my_size} * sizeof(HashChain*);
+    bytes.chains = std::size_t{chainCount} * sizeof(HashChain);
+    bytes.nodes = blocks * sizeof(HashNodeBlock);
+    bytes.presence = (std::size_t{1} << (64 - presenceShift)) / 8;
+    return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -42,12 +43,30 @@ struct HashNodeBlock {
     HashChainNode nodes[HashNodeBlockSize];
 };
 
-// Chained table of records keyed by 64 bits, with a fixed bucket count and a limit on the
-// records it accepts. It links records but never owns them.
+// Whether a table keeps the bucket count it was made with, or lets it follow its records: a
+// growing table about doubles its buckets whenever its chains average more than HashMaxLoad
+// records, so a search stays short however many records come.
+enum class BucketGrowth { Fixed, FollowRecords };
+
+// Records per bucket, on average, beyond which a growing table takes more buckets.
+constexpr std::uint32_t HashMaxLoad = 4;
+
+// Bytes a table holds for itself, by part; the records are their owner's.
+struct HashTableFootprint {
+    std::size_t buckets = 0;   // the array of chain pointers
+    std::size_t chains = 0;    // one chain head per bucket that ever held a record
+    std::size_t nodes = 0;     // the blocks of chain nodes
+    std::size_t presence = 0;  // the bits that turn away most searches for new keys
+
+    std::size_t total() const { return buckets + chains + nodes + presence; }
+};
+
+// Chained table of records keyed by 64 bits, with a bucket count that is fixed or follows the
+// records, and a limit on the records it accepts. It links records but never owns them.
 class HashTable {
   public:
     // A bucket count of 0 is a broken invariant and ends the program through the failure report.
-    HashTable(std::uint32_t size, std::uint32_t limit);
+    HashTable(std::uint32_t size, std::uint32_t limit, BucketGrowth growth = BucketGrowth::Fixed);
     // Removes the chains and the bucket array; the records are left to their owner.
     ~HashTable();
 
@@ -64,10 +83,28 @@ class HashTable {
     std::uint32_t bucketCount() const { return my_size; }
     std::uint32_t limit() const { return entryLimit; }
     std::uint32_t count() const { return entryCount; }
+    HashTableFootprint footprint() const;
+
+    // Calls visit(HashEntry*) once for every stored record, in no particular order; the owner of
+    // the records frees them this way.
+    template <typename Visit>
+    void forEachEntry(Visit visit) const {
+        int carved = nodesCarved;
+        for (const HashNodeBlock* block = nodeBlocks; block != nullptr; block = block->next) {
+            for (int node = 0; node < carved; ++node) visit(block->nodes[node].entry);
+            carved = HashNodeBlockSize;
+        }
+    }
 
   private:
     std::uint32_t bucketFor(std::uint64_t key, int reportLine) const;
     HashChainNode* newNode();
+    // Puts node at the front of the chain in slot, creating the chain when the bucket is empty.
+    void linkFront(HashChain*& slot, HashChainNode* node);
+    // Sizes the presence bits for the records the table may hold before it grows again.
+    void resetPresence();
+    // About doubles the buckets and relinks every node, each chain's records still newest first.
+    void grow();
 
     // One bit per slot of a mixed key: clear when no stored record has a key of that slot, so a
     // search for a new key (the usual case of the duplicate filter) mostly ends without walking
@@ -88,6 +125,10 @@ class HashTable {
     std::uint32_t entryLimit;
     HashChain** buckets;
     std::uint32_t entryCount;
+
+    BucketGrowth growth;
+    std::uint32_t growAt = UINT32_MAX;  // a record beyond this many makes a growing table grow
+    std::uint32_t chainCount = 0;       // buckets that hold a chain
 
     std::unique_ptr<std::uint64_t[]> presence;
     int presenceShift = 0;  // 64 less the slot count's bits
