@@ -37,7 +37,7 @@ HashTable::HashTable(std::uint32_t size, std::uint32_t limit, BucketGrowth growt
     : my_size(size), entryLimit(limit), buckets(nullptr), entryCount(0), growth(growthRule) {
     // No bucket could be chosen, and the probe's division would be undefined.
     if (my_size == 0) reportAssertionFailure("my_size > 0", HashSourceName, ConstructionCheckLine);
-    buckets = new HashChain*[my_size]();
+    buckets = new HashChainNode*[my_size]();
     growAt = growthPoint(growth, my_size);
     resetPresence();
 }
@@ -55,17 +55,11 @@ void HashTable::resetPresence() {
 }
 
 HashTable::~HashTable() {
-    for (std::uint32_t bucket = 0; bucket < my_size; ++bucket) {
-        delete buckets[bucket];
-        buckets[bucket] = nullptr;
-    }
-    entryCount = 0;
-    chainCount = 0;
     delete[] buckets;
-    while (nodeBlocks != nullptr) {
-        HashNodeBlock* next = nodeBlocks->next;
-        delete nodeBlocks;
-        nodeBlocks = next;
+    while (firstBlock != nullptr) {
+        HashNodeBlock* next = firstBlock->next;
+        delete firstBlock;
+        firstBlock = next;
     }
 }
 
@@ -78,17 +72,19 @@ std::uint32_t HashTable::bucketFor(std::uint64_t key, int reportLine) const {
 
 HashChainNode* HashTable::newNode() {
     if (nodesCarved == HashNodeBlockSize) {
-        nodeBlocks = new HashNodeBlock{nodeBlocks, {}};
+        auto* block = new HashNodeBlock{nullptr, {}};
+        (lastBlock != nullptr ? lastBlock->next : firstBlock) = block;
+        lastBlock = block;
         nodesCarved = 0;
     }
-    return &nodeBlocks->nodes[nodesCarved++];
+    return &lastBlock->nodes[nodesCarved++];
 }
 
 HashEntry* HashTable::find(const HashEntry& target) {
     const std::uint64_t key = target.key();
-    const HashChain* chain = buckets[bucketFor(key, FindProbeLine)];
-    if (chain == nullptr || !mayHold(key)) return nullptr;
-    for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
+    const HashChainNode* node = buckets[bucketFor(key, FindProbeLine)];
+    if (node == nullptr || !mayHold(key)) return nullptr;
+    for (; node != nullptr; node = node->next) {
         if (node->key == key && node->entry->equals(target)) return node->entry;
     }
     return nullptr;
@@ -97,9 +93,9 @@ HashEntry* HashTable::find(const HashEntry& target) {
 bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
     if (entryCount >= entryLimit) return false;
     const std::uint64_t key = entry->key();
-    HashChain*& chain = buckets[bucketFor(key, InsertProbeLine)];
-    if (chain != nullptr && checkDuplicates && mayHold(key)) {
-        for (const HashChainNode* node = chain->head; node != nullptr; node = node->next) {
+    HashChainNode*& head = buckets[bucketFor(key, InsertProbeLine)];
+    if (head != nullptr && checkDuplicates && mayHold(key)) {
+        for (const HashChainNode* node = head; node != nullptr; node = node->next) {
             if (node->key == key && node->entry->equals(*entry)) return false;
         }
     }
@@ -107,58 +103,32 @@ bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
     HashChainNode* node = newNode();
     node->entry = entry;
     node->key = key;
-    linkFront(chain, node);
+    linkFront(head, node);
     ++entryCount;
     if (entryCount > growAt) grow();
     return true;
 }
 
-void HashTable::linkFront(HashChain*& slot, HashChainNode* node) {
-    if (slot == nullptr) {
-        slot = new HashChain;
-        ++chainCount;
-    }
-    HashChain& chain = *slot;
-    node->previous = nullptr;
-    node->next = chain.head;
-    if (chain.head != nullptr) {
-        chain.head->previous = node;
-    } else {
-        chain.tail = node;
-    }
-    chain.head = node;
-    notePresent(node->key);
-}
-
 void HashTable::grow() {
-    HashChain** const old = buckets;
-    const std::uint32_t oldSize = my_size;
-    my_size = primeFrom(std::uint64_t{oldSize} * 2);
-    buckets = new HashChain*[my_size]();
-    chainCount = 0;
+    my_size = primeFrom(std::uint64_t{my_size} * 2);
+    HashChainNode** wider = new HashChainNode*[my_size]();
+    delete[] buckets;
+    buckets = wider;
     growAt = growthPoint(growth, my_size);
     resetPresence();
-
-    for (std::uint32_t bucket = 0; bucket < oldSize; ++bucket) {
-        HashChain* chain = old[bucket];
-        if (chain == nullptr) continue;
-        // Oldest first, each to the front: equal records, which share a chain, keep their order.
-        for (HashChainNode* node = chain->tail; node != nullptr;) {
-            HashChainNode* newer = node->previous;
-            linkFront(buckets[bucketFor(node->key, InsertProbeLine)], node);
-            node = newer;
-        }
-        delete chain;
-    }
-    delete[] old;
+    // Oldest first, each to the front, as insert linked them: every chain ends as if its records
+    // had come to this bucket count, equal ones (which always share a chain) newest first. The
+    // nodes are read in the order they lie in memory.
+    forEachNode([this](HashChainNode& node) {
+        linkFront(buckets[bucketFor(node.key, InsertProbeLine)], &node);
+    });
 }
 
 HashTableFootprint HashTable::footprint() const {
     std::size_t blocks = 0;
-    for (const HashNodeBlock* block = nodeBlocks; block != nullptr; block = block->next) ++blocks;
+    for (const HashNodeBlock* block = firstBlock; block != nullptr; block = block->next) ++blocks;
     HashTableFootprint bytes;
-    bytes.buckets = std::size_t{my_size} * sizeof(HashChain*);
-    bytes.chains = std::size_t{chainCount} * sizeof(HashChain);
+    bytes.buckets = std::size_t{my_size} * sizeof(HashChainNode*);
     bytes.nodes = blocks * sizeof(HashNodeBlock);
     bytes.presence = (std::size_t{1} << (64 - presenceShift)) / 8;
     return bytes;
