@@ -96,14 +96,20 @@ int main(int argc, char** argv) {
         const HashTableFootprint table = filter.table().footprint();
         const size_t pool =
             (filterEntryPool.chunkCount() - chunksBefore) * (PoolChunkSize + sizeof(PoolChunk));
-        const double parts = static_cast<double>(table.total() + pool);
-        std::printf(
-            "bytes per remembered game: %.1f on the heap; pool blocks %.1f, chain nodes %.1f, "
-            "buckets %.1f, presence bits %.1f, the allocator's own %.1f\n",
-            static_cast<double>(heapBytes) / per, static_cast<double>(pool) / per,
-            static_cast<double>(table.nodes) / per, static_cast<double>(table.buckets) / per,
-            static_cast<double>(table.presence) / per,
-            (static_cast<double>(heapBytes) - parts) / per);
+        const size_t parts = table.total() + pool;
+        std::printf("bytes per remembered game: ");
+        // An allocator that does not keep the counts (a sanitizer's) leaves the parts alone.
+        if (heapBytes >= parts) {
+            std::printf("%.1f on the heap; ", static_cast<double>(heapBytes) / per);
+        }
+        std::printf("pool blocks %.1f, chain nodes %.1f, buckets %.1f, presence bits %.1f",
+                    static_cast<double>(pool) / per, static_cast<double>(table.nodes) / per,
+                    static_cast<double>(table.buckets) / per,
+                    static_cast<double>(table.presence) / per);
+        if (heapBytes >= parts) {
+            std::printf(", the allocator's own %.1f", static_cast<double>(heapBytes - parts) / per);
+        }
+        std::printf("\n");
     }
     std::printf("ns per game: %.1f to fill", games > 0 ? fillNs / games : 0.0);
     if (offered > 0) std::printf(", %.1f per repeat", repeatNs / offered);
