@@ -7,7 +7,8 @@
 # missing, then times each pair of commands in the same hyperfine run, round after round, and
 # prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move,
 # the peak resident memory of gamesift on the file, on the corpus with -p 0, on 100000 distinct
-# random games (the duplicate filter full) and on a file of at least 1 GB made by concatenating
+# random games (the duplicate filter full), of the duplicate filter remembering 1 and 5 million
+# games (filter_fill) and on a file of at least 1 GB made by concatenating
 # the corpus, and the micro-benchmarks.
 #
 # Settings through the environment: ROUNDS (3), RUNS per round and command (5), BIG=0 skips the
@@ -110,6 +111,16 @@ if [ -x "$build/randgames" ]; then
   "$build/randgames" 100000 7 >"$work/distinct.pgn"
   echo "   -p 0  100000 distinct random games (filter full): $(peak "$gamesift" -p 0 "$work/distinct.pgn")"
   rm -f "$work/distinct.pgn"
+fi
+
+# The duplicate filter remembering every game, on synthetic signatures: peak memory, bytes and
+# time per remembered game.
+if [ -x "$build/filter_fill" ]; then
+  for count in 1000000 5000000; do
+    /usr/bin/time -f '%M' -o "$work/time.txt" "$build/filter_fill" "$count" 0 >"$work/fill.txt"
+    echo "   duplicate filter remembering $count games: peak $(tail -1 "$work/time.txt") kB;" \
+      "$(grep -E '^(bytes|ns) per' "$work/fill.txt" | sed 's/;.*//' | paste -sd ';' | sed 's/;/, /')"
+  done
 fi
 
 if [ "${BIG:-1}" != 0 ]; then

@@ -4,11 +4,29 @@ void* GameSignatureEntry::operator new(size_t size) { return filterEntryPool.all
 
 void GameSignatureEntry::operator delete(void* block) { filterEntryPool.free(block); }
 
-GameFilter::GameFilter(int32_t samplePercent)
-    : duplicateFilter(DuplicateFilterSize, DuplicateFilterLimit), percent(samplePercent) {}
+namespace {
+
+// The most entries the table takes; "every game" is as many as its count can reach.
+uint32_t entryLimitFor(uint32_t remember) {
+    return remember == RememberEveryGame ? UINT32_MAX : remember;
+}
+
+// Up to the default the filter keeps its fixed buckets, whose chains stay short enough for that
+// many games; beyond it the buckets follow the games.
+BucketGrowth growthFor(uint32_t remember) {
+    return entryLimitFor(remember) > DuplicateFilterLimit ? BucketGrowth::FollowRecords
+                                                          : BucketGrowth::Fixed;
+}
+
+}  // namespace
+
+GameFilter::GameFilter(int32_t samplePercent, uint32_t remember)
+    : duplicateFilter(DuplicateFilterSize, entryLimitFor(remember), growthFor(remember)),
+      percent(samplePercent) {}
 
 GameFilter::~GameFilter() {
-    for (GameSignatureEntry* entry : recorded) delete entry;
+    duplicateFilter.forEachEntry(
+        [](HashEntry* entry) { delete static_cast<GameSignatureEntry*>(entry); });
 }
 
 GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves) {
@@ -16,11 +34,7 @@ GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves)
     if (duplicateFilter.find(probe) != nullptr) return GameChoice::Duplicate;
 
     auto* entry = new GameSignatureEntry(signature);
-    if (duplicateFilter.insert(entry, false)) {
-        recorded.push_back(entry);
-    } else {
-        delete entry;  // the filter is full: this game stays unrecorded
-    }
+    if (!duplicateFilter.insert(entry, false)) delete entry;  // full: this game stays unrecorded
 
     if (recordedMoves < MinGamePlies) return GameChoice::TooShort;
     return sampled() ? GameChoice::Kept : GameChoice::SampledOut;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "chess/hash_code.h"
 #include "engine/memory/block_pool.h"
@@ -12,9 +11,12 @@
 constexpr int MinGamePlies = 30;
 // Sampling counts in percent.
 constexpr int SampleBase = 100;
-// Bucket count and entry limit of the duplicate filter.
+// Bucket count the duplicate filter starts with, and how many games it remembers unless told
+// otherwise. A filter that remembers more, or every game, lets its buckets follow the games.
 constexpr uint32_t DuplicateFilterSize = 5003;
 constexpr uint32_t DuplicateFilterLimit = 65535;
+// The count of games to remember that asks for every game.
+constexpr uint32_t RememberEveryGame = 0;
 
 // The exclusive or of the hash codes of every position a game's moves reached (the starting
 // position excluded): a game without moves has signature 0. Low half first.
@@ -54,7 +56,9 @@ enum class GameChoice { Duplicate, TooShort, SampledOut, Kept };
 // sample accumulator. Destroying it gives every recorded entry back to its pool.
 class GameFilter {
   public:
-    explicit GameFilter(int32_t samplePercent);
+    // `remember` is the most games the filter records (RememberEveryGame: no limit); games past
+    // it are still compared with the recorded ones.
+    explicit GameFilter(int32_t samplePercent, uint32_t remember = DuplicateFilterLimit);
     ~GameFilter();
     GameFilter(const GameFilter&) = delete;
     GameFilter& operator=(const GameFilter&) = delete;
@@ -69,14 +73,15 @@ class GameFilter {
     }
 
     int64_t sampleAccumulator() const { return accumulator; }
-    size_t recordedGames() const { return recorded.size(); }
+    size_t recordedGames() const { return duplicateFilter.count(); }
+    // The table of recorded games, for figures of its size.
+    const HashTable& table() const { return duplicateFilter; }
 
   private:
     bool sampled();
 
+    // Links the recorded entries; the filter owns them and frees them through it.
     HashTable duplicateFilter;
-    // The table links entries but does not own them; this list does.
-    std::vector<GameSignatureEntry*> recorded;
     int32_t percent;
     // Wider than the percentages so that no sum of them can overflow.
     int64_t accumulator = 0;

@@ -13,7 +13,7 @@ constexpr std::size_t GatherLimit = 128 * 1024;
 }  // namespace
 
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err)
-    : filter_(settings.samplePercent), out_(out), err_(err) {
+    : filter_(settings.samplePercent, settings.rememberedGames), out_(out), err_(err) {
     gathered_.reserve(GatherLimit);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 // A distinct signature per game number, spread over both halves.
@@ -122,18 +123,58 @@ TEST(GameFilterTest, DroppedGamesStayRecorded) {
 }
 
 TEST(GameFilterTest, FullFilterStopsRecordingButStillPrints) {
+    // The default, and counts to remember below and above it.
+    for (uint32_t limit : {DuplicateFilterLimit, 1u, 3u, 70000u}) {
+        SCOPED_TRACE(limit);
+        auto filter = limit == DuplicateFilterLimit ? std::make_unique<GameFilter>(0)
+                                                    : std::make_unique<GameFilter>(0, limit);
+        for (uint32_t game = 0; game < limit; ++game) {
+            ASSERT_TRUE(filter->keepGame(signatureOf(game), 30));
+        }
+        EXPECT_EQ(filter->recordedGames(), limit);
+        // Not recorded any more, so a copy is not recognised...
+        EXPECT_TRUE(filter->keepGame(signatureOf(limit), 30));
+        EXPECT_TRUE(filter->keepGame(signatureOf(limit), 30));
+        EXPECT_EQ(filter->recordedGames(), limit);
+        // ...while recorded games are still recognised.
+        EXPECT_FALSE(filter->keepGame(signatureOf(0), 30));
+        EXPECT_FALSE(filter->keepGame(signatureOf(limit - 1), 30));
+    }
+}
+
+TEST(GameFilterTest, TheDefaultKeepsItsFixedBuckets) {
     GameFilter filter(0);
-    for (uint32_t game = 0; game < DuplicateFilterLimit; ++game) {
+    for (uint32_t game = 0; game < DuplicateFilterLimit + 10; ++game)
+        filter.keepGame(signatureOf(game), 30);
+    EXPECT_EQ(filter.table().bucketCount(), DuplicateFilterSize);
+    EXPECT_EQ(filter.table().limit(), DuplicateFilterLimit);
+}
+
+TEST(GameFilterTest, RememberingEveryGameRecognisesEveryRepeat) {
+    constexpr uint32_t Games = 150000;  // more than twice the default
+    GameFilter filter(0, RememberEveryGame);
+    for (uint32_t game = 0; game < Games; ++game) {
         ASSERT_TRUE(filter.keepGame(signatureOf(game), 30));
     }
-    EXPECT_EQ(filter.recordedGames(), DuplicateFilterLimit);
-    // Not recorded any more, so a copy is not recognised...
-    EXPECT_TRUE(filter.keepGame(signatureOf(DuplicateFilterLimit), 30));
-    EXPECT_TRUE(filter.keepGame(signatureOf(DuplicateFilterLimit), 30));
-    EXPECT_EQ(filter.recordedGames(), DuplicateFilterLimit);
-    // ...while recorded games are still recognised.
-    EXPECT_FALSE(filter.keepGame(signatureOf(0), 30));
-    EXPECT_FALSE(filter.keepGame(signatureOf(DuplicateFilterLimit - 1), 30));
+    EXPECT_EQ(filter.recordedGames(), Games);
+    // The buckets followed the games.
+    EXPECT_LE(filter.recordedGames(), uint64_t{filter.table().bucketCount()} * HashMaxLoad);
+    for (uint32_t game = 0; game < Games; ++game) {
+        ASSERT_FALSE(filter.keepGame(signatureOf(game), 30)) << "game " << game;
+    }
+    EXPECT_EQ(filter.recordedGames(), Games);
+    EXPECT_TRUE(filter.keepGame(signatureOf(Games), 30));
+}
+
+TEST(GameFilterTest, EveryRecordedEntryGoesBackToItsPoolAtTheEnd) {
+    auto fill = [] {
+        GameFilter filter(0, RememberEveryGame);
+        for (uint32_t game = 0; game < 100000; ++game) filter.keepGame(signatureOf(game), 0);
+    };
+    fill();
+    const size_t chunks = filterEntryPool.chunkCount();
+    fill();  // the blocks the first filter gave back serve the second
+    EXPECT_EQ(filterEntryPool.chunkCount(), chunks);
 }
 
 TEST(GameFilterTest, RefusedEntriesGoBackToTheirPool) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -21,16 +22,9 @@ class HashEntry {
 // One link of a bucket's chain, with a copy of its record's key: a search passes over records of
 // other keys without touching them.
 struct HashChainNode {
-    HashChainNode* previous;
     HashChainNode* next;
     HashEntry* entry;
     std::uint64_t key;
-};
-
-// One bucket's doubly linked chain of records, newest first.
-struct HashChain {
-    HashChainNode* head = nullptr;
-    HashChainNode* tail = nullptr;
 };
 
 // Chain nodes are taken from blocks of this many, never one by one.
@@ -42,12 +36,29 @@ struct HashNodeBlock {
     HashChainNode nodes[HashNodeBlockSize];
 };
 
-// Chained table of records keyed by 64 bits, with a fixed bucket count and a limit on the
-// records it accepts. It links records but never owns them.
+// Whether a table keeps the bucket count it was made with, or lets it follow its records: a
+// growing table about doubles its buckets whenever its chains average more than HashMaxLoad
+// records, so a search stays short however many records come.
+enum class BucketGrowth { Fixed, FollowRecords };
+
+// Records per bucket, on average, beyond which a growing table takes more buckets.
+constexpr std::uint32_t HashMaxLoad = 4;
+
+// Bytes a table holds for itself, by part; the records are their owner's.
+struct HashTableFootprint {
+    std::size_t buckets = 0;   // the array of chain heads
+    std::size_t nodes = 0;     // the blocks of chain nodes
+    std::size_t presence = 0;  // the bits that turn away most searches for new keys
+
+    std::size_t total() const { return buckets + nodes + presence; }
+};
+
+// Chained table of records keyed by 64 bits, with a bucket count that is fixed or follows the
+// records, and a limit on the records it accepts. It links records but never owns them.
 class HashTable {
   public:
     // A bucket count of 0 is a broken invariant and ends the program through the failure report.
-    HashTable(std::uint32_t size, std::uint32_t limit);
+    HashTable(std::uint32_t size, std::uint32_t limit, BucketGrowth growth = BucketGrowth::Fixed);
     // Removes the chains and the bucket array; the records are left to their owner.
     ~HashTable();
 
@@ -64,10 +75,36 @@ class HashTable {
     std::uint32_t bucketCount() const { return my_size; }
     std::uint32_t limit() const { return entryLimit; }
     std::uint32_t count() const { return entryCount; }
+    HashTableFootprint footprint() const;
+
+    // Calls visit(HashEntry*) once for every stored record; the owner of the records frees them
+    // this way.
+    template <typename Visit>
+    void forEachEntry(Visit visit) const {
+        forEachNode([&visit](const HashChainNode& node) { visit(node.entry); });
+    }
 
   private:
     std::uint32_t bucketFor(std::uint64_t key, int reportLine) const;
     HashChainNode* newNode();
+    // Puts node at the front of the chain that head starts.
+    void linkFront(HashChainNode*& head, HashChainNode* node) {
+        node->next = head;
+        head = node;
+        notePresent(node->key);
+    }
+    // Sizes the presence bits for the records the table may hold before it grows again.
+    void resetPresence();
+    // About doubles the buckets and links every node again, each chain still newest first.
+    void grow();
+    // Calls visit(HashChainNode&) for every node in use, oldest first.
+    template <typename Visit>
+    void forEachNode(Visit visit) const {
+        for (HashNodeBlock* block = firstBlock; block != nullptr; block = block->next) {
+            const int carved = block == lastBlock ? nodesCarved : HashNodeBlockSize;
+            for (int node = 0; node < carved; ++node) visit(block->nodes[node]);
+        }
+    }
 
     // One bit per slot of a mixed key: clear when no stored record has a key of that slot, so a
     // search for a new key (the usual case of the duplicate filter) mostly ends without walking
@@ -86,12 +123,17 @@ class HashTable {
 
     std::uint32_t my_size;
     std::uint32_t entryLimit;
-    HashChain** buckets;
+    // Each bucket holds the head of its singly linked chain, newest record first; null when empty.
+    HashChainNode** buckets;
     std::uint32_t entryCount;
+
+    BucketGrowth growth;
+    std::uint32_t growAt = UINT32_MAX;  // a record beyond this many makes a growing table grow
 
     std::unique_ptr<std::uint64_t[]> presence;
     int presenceShift = 0;  // 64 less the slot count's bits
 
-    HashNodeBlock* nodeBlocks = nullptr;  // head is the block being carved
-    int nodesCarved = HashNodeBlockSize;  // nodes taken from the head block
+    HashNodeBlock* firstBlock = nullptr;  // the blocks of nodes in the order they were taken
+    HashNodeBlock* lastBlock = nullptr;   // the block being carved
+    int nodesCarved = HashNodeBlockSize;  // nodes taken from the last block
 };
