@@ -91,13 +91,15 @@ int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out,
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
         plan.chunkSize = ChunkSize;
+        plan.totalBytes = kind.regular ? static_cast<std::uint64_t>(kind.size) : 0;
         const bool waitsForData = !kind.regular;
         plan.fill = [fd, waitsForData](ChunkQueue& queue) { fillChunks(fd, queue, waitsForData); };
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
             return *status;
     }
     DescriptorSource source(fd);
-    return readGames(source, settings, out, err);
+    return readGames(source, settings, out, err,
+                     kind.regular ? static_cast<std::uint64_t>(kind.size) : 0);
 }
 
 }  // namespace
@@ -118,8 +120,9 @@ int parseSwitchValue(const char* word) {
     return static_cast<int>(value);
 }
 
-int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err) {
-    GameWriter writer(settings, out, err);
+int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err,
+              std::uint64_t totalBytes) {
+    GameWriter writer(settings, out, err, totalBytes);
     try {
         FlushingSource flushing(source, writer);
         PgnInput input(flushing);

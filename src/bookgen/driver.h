@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "bookgen/settings.h"
@@ -9,9 +10,11 @@
 // other character; 0 when there are no digits; clamped to the 32-bit range.
 int parseSwitchValue(const char* word);
 
-// Walks every game of the input in order, on the calling thread. Returns the exit status: 0, or
-// 1 when reading or writing failed or memory ran out.
-int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err);
+// Walks every game of the input in order, on the calling thread. totalBytes, the input's size when
+// known, is for the status line. Returns the exit status: 0, or 1 when reading or writing failed
+// or memory ran out.
+int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err,
+              std::uint64_t totalBytes = 0);
 
 // One run of the program for a command line (argv[0] is the program). All state of the run lives
 // inside the call, so it can run many times in one process. Returns the exit status.

@@ -74,6 +74,11 @@ class GameFilter {
 
     int64_t sampleAccumulator() const { return accumulator; }
     size_t recordedGames() const { return duplicateFilter.count(); }
+    // The memory of what the filter remembers: the entries' pool blocks and the table.
+    size_t memoryBytes() const {
+        return recordedGames() * poolBlockSize(sizeof(GameSignatureEntry)) +
+               duplicateFilter.footprint().total();
+    }
     // The table of recorded games, for figures of its size.
     const HashTable& table() const { return duplicateFilter; }
 

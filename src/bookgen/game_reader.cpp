@@ -51,6 +51,7 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     resultText_[0] = '\0';
     skipToTagSection(input);
     record.tagStart = input.offset();
+    record.trailing = input.atEnd();
     readTags(input, tags_);
     record.cut = readMoveText(input, sink);
     record.end = input.offset();

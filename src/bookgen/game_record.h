@@ -22,6 +22,7 @@ struct GameRecord {
     std::uint64_t tagStart = 0;  // where the skip to its tag section stopped: its "[", or the end
     std::uint64_t end = 0;       // where the reading ended
     bool endedInput = false;     // the reading found the end of the input
+    bool trailing = false;       // no tag section came: only the text after the last game
     bool cut = false;            // a move that could not be played ended it
     bool leftOut = false;        // not a game of chess from the initial position: never printed
     GameSignature signature;

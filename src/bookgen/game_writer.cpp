@@ -12,8 +12,14 @@ constexpr std::size_t GatherLimit = 128 * 1024;
 
 }  // namespace
 
-GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err)
-    : filter_(settings.samplePercent, settings.rememberedGames), out_(out), err_(err) {
+GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
+    : filter_(settings.samplePercent, settings.rememberedGames),
+      out_(out),
+      err_(err),
+      statsWanted_(settings.stats),
+      start_(ProgressClock::now()),
+      progress_(::fileno(err), wantsProgressLine(settings.progress, ::fileno(out)), totalBytes,
+                start_) {
     gathered_.reserve(GatherLimit);
 }
 
@@ -43,13 +49,13 @@ void GameWriter::writeErr(const char* head, std::size_t headLength, const char* 
     // nothing more is written: the lines on standard error then end where the output failed,
     // whenever that was found.
     flush();
-    if (!failed()) writeLine(err_, head, headLength, text, length);
+    if (!failed()) progress_.writeDiagnostic(err_, head, headLength, text, length);
 }
 
 void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
     if (failed()) return;
     if (kind == NoteKind::Unrecognized) {
-        ++counts_.unrecognized;
+        ++stats_.unrecognizedCharacters;
         writeErr(UnrecognizedTextNote, sizeof UnrecognizedTextNote - 1, text, length);
         return;
     }
@@ -64,47 +70,63 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
 
 void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length) {
     if (failed()) return;
-    ++counts_.gamesRead;
-    if (record.cut) ++counts_.cut;
+    stats_.bytesRead = record.end;
+    // The text after the last game is read as one more game without tags or moves; it is no game
+    // to count, and with nothing after it, what the filter would make of it changes nothing.
+    if (record.trailing) return;
+    ++stats_.gamesRead;
+    if (record.cut) ++stats_.cutAtIllegalMove;
+    progress_.update({stats_.bytesRead, stats_.gamesRead, stats_.gamesPrinted});
     // A game left out touches neither the duplicate filter nor the sampling.
     if (record.leftOut) {
-        ++counts_.leftOut;
+        ++stats_.leftOut;
         return;
     }
     switch (filter_.choose(record.signature, record.moveCount)) {
         case GameChoice::Duplicate:
-            ++counts_.duplicates;
+            ++stats_.duplicates;
             return;
         case GameChoice::TooShort:
-            ++counts_.tooShort;
+            ++stats_.under30Plies;
             return;
         case GameChoice::SampledOut:
-            ++counts_.sampledOut;
+            ++stats_.sampledOut;
             return;
         case GameChoice::Kept:
             break;
     }
-    ++counts_.printed;
-    counts_.pliesPrinted += static_cast<std::uint64_t>(record.printedPlies);
+    ++stats_.gamesPrinted;
+    stats_.pliesPrinted += static_cast<std::uint64_t>(record.printedPlies);
     gather(entry, length);
+}
+
+void GameWriter::writeStats() {
+    if (!statsWanted_) return;
+    stats_.seconds = std::chrono::duration<double>(ProgressClock::now() - start_).count();
+    stats_.gamesRemembered = filter_.table().count();
+    stats_.filterBytes = filter_.memoryBytes();
+    writeRunStats(stats_, err_);
 }
 
 int GameWriter::finish(int readError) {
     flush();
+    progress_.finish();
+    int status = 0;
     if (failed()) {
         // A reader that went away (a closed pipe) wants no more output and no complaint.
         if (writeError_ != EPIPE) writeLine(err_, "write error: ", std::strerror(writeError_));
-        return 1;
-    }
-    if (readError != 0) {
+        status = 1;
+    } else if (readError != 0) {
         writeLine(err_, "read error: ", std::strerror(readError));
-        return 1;
+        status = 1;
     }
-    return 0;
+    writeStats();
+    return status;
 }
 
 int GameWriter::finishOutOfMemory() {
     flush();
+    progress_.finish();
     writeLine(err_, "out of memory");
     return 1;
 }

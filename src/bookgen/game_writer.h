@@ -7,30 +7,21 @@
 
 #include "bookgen/game_filter.h"
 #include "bookgen/game_record.h"
+#include "bookgen/progress_line.h"
+#include "bookgen/run_stats.h"
 #include "bookgen/settings.h"
 
-// GameCounts: what became of the games of a run, counted as the writer takes them.
-struct GameCounts {
-    std::uint64_t gamesRead = 0;
-    std::uint64_t printed = 0;
-    std::uint64_t duplicates = 0;
-    std::uint64_t tooShort = 0;
-    std::uint64_t sampledOut = 0;
-    std::uint64_t cut = 0;           // ended by a move that could not be played
-    std::uint64_t leftOut = 0;       // games left out unread: another start or another game
-    std::uint64_t unrecognized = 0;  // characters reported as unrecognized text
-    std::uint64_t pliesPrinted = 0;
-};
-
 // GameWriter: the end of every game, taken in file order: writes its notes, asks the duplicate
-// filter and sampling, and writes the entry of a kept game. Each line on standard error goes out
-// at once with a write of its own. Standard output is gathered: whole games, and echo lines, go
-// out together when enough has gathered, before any line on standard error (so that the order of
-// all lines across both streams is the order they were made in), whenever the caller is about to
-// wait (flush), and at the end. Once the output refuses a write, nothing more is written.
+// filter and sampling, writes the entry of a kept game, and counts what became of it. Each line
+// on standard error goes out at once with a write of its own. Standard output is gathered: whole
+// games, and echo lines, go out together when enough has gathered, before any line on standard
+// error (so that the order of all lines across both streams is the order they were made in),
+// whenever the caller is about to wait (flush), and at the end. Once the output refuses a write,
+// nothing more is written. On a terminal it keeps the status line up to date.
 class GameWriter final : public GameSink {
   public:
-    GameWriter(const Settings& settings, FILE* out, FILE* err);
+    // totalBytes: the size of the input when known (for the status line), else 0.
+    GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes = 0);
 
     void note(NoteKind kind, const char* text, std::size_t length) override;
     void game(const GameRecord& record, const char* entry, std::size_t length) override;
@@ -44,25 +35,30 @@ class GameWriter final : public GameSink {
     bool failed() const { return writeError_ != 0; }
 
     // The end of the run: writes what is gathered, then the message of a failed run on standard
-    // error. Returns the exit status: 1 when the output refused a write (silently for a reader that
-    // went away) or the input could not be read (readError, an errno), else 0.
+    // error, then the statistics when they were asked for. Returns the exit status: 1 when the
+    // output refused a write (silently for a reader that went away) or the input could not be read
+    // (readError, an errno), else 0.
     int finish(int readError);
-
-    // The end of a run that ran out of memory: what is gathered (whole lines only) is written, then
-    // "out of memory" on standard error. Returns the exit status, 1.
+    // The end of a run that ran out of memory: what is gathered (whole lines only) is written,
+    // then "out of memory" on standard error. Returns the exit status, 1.
     int finishOutOfMemory();
 
-    const GameCounts& counts() const { return counts_; }
+    // The counts so far (the time and the filter's size are filled in at the end).
+    const RunStats& stats() const { return stats_; }
 
   private:
     void gather(const char* text, std::size_t length);
     void writeOut(const char* text, std::size_t length);
     void writeErr(const char* head, std::size_t headLength, const char* text, std::size_t length);
+    void writeStats();
 
     GameFilter filter_;
     FILE* out_;
     FILE* err_;
+    bool statsWanted_;
+    ProgressClock::time_point start_;
+    ProgressLine progress_;
     std::string gathered_;
     int writeError_ = 0;  // errno of the first failed write to standard output
-    GameCounts counts_;
+    RunStats stats_;
 };

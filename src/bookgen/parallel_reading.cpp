@@ -162,10 +162,10 @@ class KeepingSink final : public GameSink {
 // Reading: the state one parallel reading shares between its threads.
 class Reading {
   public:
-    Reading(const Settings& settings, FILE* out, FILE* err, std::size_t chunkSize, int chunks)
+    Reading(const Settings& settings, FILE* out, FILE* err, const ParallelPlan& plan, int chunks)
         : settings_(settings),
-          queue_(chunkSize, chunks),
-          writer_(settings, out, err),
+          queue_(plan.chunkSize, chunks),
+          writer_(settings, out, err, plan.totalBytes),
           inOrder_(settings.maxPly) {}
 
     ChunkQueue& queue() { return queue_; }
@@ -504,7 +504,7 @@ std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE
     // With less memory, fewer chunks in flight; below the fewest, the reading in order.
     for (; chunks >= 4 && reading == nullptr; chunks /= 2) {
         try {
-            reading = std::make_unique<Reading>(settings, out, err, plan.chunkSize, chunks);
+            reading = std::make_unique<Reading>(settings, out, err, plan, chunks);
         } catch (const std::bad_alloc&) {
         }
     }

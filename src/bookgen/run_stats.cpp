@@ -37,6 +37,8 @@ bool writeRunStats(const RunStats& stats, FILE* stream) {
     appendLine(text, "unrecognized-characters", std::to_string(stats.unrecognizedCharacters));
     appendLine(text, "plies-printed", std::to_string(stats.pliesPrinted));
     appendLine(text, "bytes-read", std::to_string(stats.bytesRead));
+    appendLine(text, "games-remembered", std::to_string(stats.gamesRemembered));
+    appendLine(text, "filter-bytes", std::to_string(stats.filterBytes));
     appendLine(text, "seconds", fixed(stats.seconds, 3));
     appendLine(text, "games-per-second", fixed(gamesPerSecond(stats), 0));
     // One write, without the last line feed, which writeLine adds: the lines stay together when

@@ -18,7 +18,9 @@ struct RunStats {
     uint64_t unrecognizedCharacters = 0;  // "Unrecognized text" reports
     uint64_t pliesPrinted = 0;            // half-moves written, after the -p cut
     uint64_t bytesRead = 0;
-    double seconds = 0;  // wall-clock time of the run
+    uint64_t gamesRemembered = 0;  // signatures the duplicate filter holds at the end
+    uint64_t filterBytes = 0;      // the memory they take: entries, chains, buckets
+    double seconds = 0;            // wall-clock time of the run
 };
 
 // Games read per second of the run; 0 when no time was measured.

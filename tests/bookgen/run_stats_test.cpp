@@ -32,6 +32,8 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
     stats.unrecognizedCharacters = 1234;
     stats.pliesPrinted = 7720;
     stats.bytesRead = UINT64_MAX;
+    stats.gamesRemembered = 240;
+    stats.filterBytes = 13056;
     stats.seconds = 0.25;
     EXPECT_EQ(written(stats),
               "games-read: 558\n"
@@ -44,6 +46,8 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
               "unrecognized-characters: 1234\n"
               "plies-printed: 7720\n"
               "bytes-read: 18446744073709551615\n"
+              "games-remembered: 240\n"
+              "filter-bytes: 13056\n"
               "seconds: 0.250\n"
               "games-per-second: 2232\n");
 }
