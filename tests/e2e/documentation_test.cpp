@@ -92,7 +92,7 @@ TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
 
 TEST(Documentation, EveryStatisticsLineIsDocumented) {
     const std::vector<std::string> names = statisticsNames();
-    ASSERT_EQ(names.size(), 12u);
+    ASSERT_EQ(names.size(), 14u);
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& name : names) {
