@@ -38,7 +38,7 @@ int readingThreads() {
 }
 
 // The bytes of a chunk of the parallel reading.
-constexpr std::size_t ChunkSize = 1 << 20;
+constexpr std::size_t ChunkSize = 256 << 10;
 // Regular files smaller than this are read in order: starting the threads would cost more than
 // they save.
 constexpr off_t SmallestParallelFile = 2 * ChunkSize;

@@ -1,12 +1,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "bookgen/command_line.h"
 #include "bookgen/driver.h"
+#include "bookgen/line_output.h"
 #include "engine/startup.h"
 #include "platform/program_path.h"
 
@@ -25,8 +28,7 @@ static void holdStandardDescriptors() {
     }
 }
 
-int main(int argc, char** argv) {
-    holdStandardDescriptors();
+static int run(int argc, char** argv) {
     // Help and version are answered before the engine's start-up, so they touch no data file.
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (!needsStartUp(commandLine)) return *answerCommandLine(commandLine, stdout, stderr);
@@ -34,4 +36,18 @@ int main(int argc, char** argv) {
     startUp(executablePath(argc > 0 ? argv[0] : nullptr), 0, 0);
     std::atexit(shutDown);
     return runGamesift(argc, argv, stdout, stderr);
+}
+
+int main(int argc, char** argv) {
+    holdStandardDescriptors();
+    // The reading of games ends a run short of memory itself, after the lines decided; this is
+    // for what fails around it (start-up, the command line).
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        writeLine(stderr, "out of memory");
+    } catch (const std::exception& failure) {
+        writeLine(stderr, "error: ", failure.what());
+    }
+    return 1;
 }

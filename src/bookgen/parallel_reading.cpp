@@ -20,6 +20,7 @@
 #include "bookgen/game_writer.h"
 #include "engine/memory/block_pool.h"
 #include "pgn/input_stream.h"
+#include "platform/memory_limit.h"
 #include "platform/thread.h"
 
 namespace {
@@ -31,6 +32,13 @@ constexpr std::size_t ThreadStackSize = 8u << 20;
 #else
 constexpr std::size_t ThreadStackSize = 512u << 10;
 #endif
+
+// The fewest chunks a parallel reading holds (the writer waits for a chunk no further than the one
+// after its own, whose worker may read on into the next).
+constexpr int MinChunksInFlight = 4;
+// What a worker's reading takes besides its stack and its chunks: its board, move records, tags,
+// buffers and batches.
+constexpr std::uint64_t WorkerHeap = 256 * 1024;
 
 // Games a worker hands over at a time (and before it waits for input, and at a chunk's end).
 constexpr std::size_t BatchGames = 32;
@@ -172,7 +180,7 @@ class Reading {
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.
-    int run(const ParallelPlan& plan, bool& started);
+    int run(const ParallelPlan& plan, int workerCount, bool& started);
 
   private:
     struct Worker {
@@ -256,8 +264,10 @@ void Reading::open(std::uint64_t index) {
 
 void Reading::close(std::uint64_t index) {
     {
+        // Opened before, so nothing is allocated here (close also ends a worker short of memory).
         std::lock_guard<std::mutex> guard(lock_);
-        results_[index].done = true;
+        const auto found = results_.find(index);
+        if (found != results_.end()) found->second.done = true;
         if (writerWaits_) changed_.notify_all();
     }
     queue_.workerDone(index);
@@ -436,6 +446,7 @@ GameRecord Reading::readInOrder(std::uint64_t at) {
 
 void Reading::write() {
     std::uint64_t at = 0;
+    std::uint64_t chunkEnd = 0;  // the end of the chunk the writer stands in
     bool ended = false;
     while (!ended && !writer_.failed()) {
         const GameBatch::Game* game = candidate(at);
@@ -449,7 +460,8 @@ void Reading::write() {
         }
         at = record.end;
         ended = record.endedInput;
-        queue_.writerPassed(queue_.indexOf(at));
+        // The chunks before the one it stands in are done with, when it has left one.
+        if (at >= chunkEnd) chunkEnd = queue_.writerAt(at);
     }
 }
 
@@ -458,7 +470,7 @@ void Reading::stopAll() {
     queue_.stop();
 }
 
-int Reading::run(const ParallelPlan& plan, bool& started) {
+int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
     fill_ = plan.fill;
     int threadsLeft = plan.threadLimit;
     auto mayStart = [&threadsLeft] { return threadsLeft < 0 || threadsLeft-- > 0; };
@@ -468,16 +480,15 @@ int Reading::run(const ParallelPlan& plan, bool& started) {
     if (!started) return 0;
 
     std::deque<Worker> workers;
-    for (int i = 0; i < plan.workers && mayStart(); ++i) {
-        workers.emplace_back(this);
-        if (!workers.back().thread.start(workerMain, &workers.back(), ThreadStackSize)) {
-            workers.pop_back();
-            break;
-        }
-    }
-
     int status;
     try {
+        for (int i = 0; i < workerCount && mayStart(); ++i) {
+            workers.emplace_back(this);
+            if (!workers.back().thread.start(workerMain, &workers.back(), ThreadStackSize)) {
+                workers.pop_back();
+                break;
+            }
+        }
         write();
         stopAll();
         status = writer_.finish(queue_.error());
@@ -494,15 +505,35 @@ int Reading::run(const ParallelPlan& plan, bool& started) {
 
 std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE* err,
                                        const ParallelPlan& plan) {
-    // Threads share the allocator's main arenas: each arena of its own would reserve 64 MiB of
-    // address space, which a run under a memory limit does not have.
-    ::mallopt(M_ARENA_MAX, 2);
-    const int workers = plan.workers < 0 ? 0 : plan.workers;
-    int chunks = plan.chunksInFlight > 0 ? plan.chunksInFlight : workers + 4;
-    if (chunks < 4) chunks = 4;
+    int workers = plan.workers < 0 ? 0 : plan.workers;
+    // Enough chunks for every worker to have one in hand and one more read and waiting for the
+    // writer, and the writer's own.
+    int chunks = plan.chunksInFlight > 0 ? plan.chunksInFlight : 3 * workers + 4;
+    if (chunks < MinChunksInFlight) chunks = MinChunksInFlight;
+
+    const std::uint64_t left = memoryLeft();
+    if (left != UINT64_MAX) {
+        // Under a limit on memory, the threads and chunks take at most half of what is left; the
+        // rest is the writer's, its reading in order's and the allocator's. Below the fewest that
+        // can gain, the reading in order.
+        const std::uint64_t chunkCost = plan.chunkSize + plan.chunkSize / 2;  // with its games
+        const std::uint64_t workerCost = ThreadStackSize + WorkerHeap + 3 * chunkCost;
+        const std::uint64_t fixed = ThreadStackSize + (MinChunksInFlight + 1) * chunkCost;
+        const std::uint64_t budget = left / 2;
+        if (budget < fixed + workerCost) return std::nullopt;
+        const std::uint64_t fit = (budget - fixed) / workerCost;
+        if (fit < static_cast<std::uint64_t>(workers)) {
+            workers = static_cast<int>(fit);
+            if (chunks > 3 * workers + 4) chunks = 3 * workers + 4;
+        }
+    }
+    // Threads share the allocator's arenas: each arena of its own would reserve 64 MiB of address
+    // space, which a run under a limit does not have.
+    ::mallopt(M_ARENA_MAX, left == UINT64_MAX ? 2 : 1);
+
     std::unique_ptr<Reading> reading;
     // With less memory, fewer chunks in flight; below the fewest, the reading in order.
-    for (; chunks >= 4 && reading == nullptr; chunks /= 2) {
+    for (; chunks >= MinChunksInFlight && reading == nullptr; chunks /= 2) {
         try {
             reading = std::make_unique<Reading>(settings, out, err, plan, chunks);
         } catch (const std::bad_alloc&) {
@@ -510,7 +541,7 @@ std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE
     }
     if (reading == nullptr) return std::nullopt;
     bool started = false;
-    const int status = reading->run(plan, started);
+    const int status = reading->run(plan, workers, started);
     if (!started) return std::nullopt;
     return status;
 }

@@ -164,6 +164,10 @@ bool ChunkQueue::claimed(std::uint64_t index) {
 
 void ChunkQueue::writerPassed(std::uint64_t index) {
     std::lock_guard<std::mutex> guard(lock_);
+    passWriterBelow(index);
+}
+
+void ChunkQueue::passWriterBelow(std::uint64_t index) {
     if (index <= writerFrom_) return;
     for (std::uint64_t i = writerFrom_; i < index; ++i) {
         if (Entry* entry = entryOf(i)) entry->writerHolds = false;
@@ -174,13 +178,25 @@ void ChunkQueue::writerPassed(std::uint64_t index) {
 
 std::uint64_t ChunkQueue::indexOf(std::uint64_t offset) {
     std::lock_guard<std::mutex> guard(lock_);
+    return heldIndexOf(offset);
+}
+
+std::uint64_t ChunkQueue::heldIndexOf(std::uint64_t offset) {
     if (offset >= publishedEnd_) return published_;
-    for (std::uint64_t i = writerFrom_ > firstLive_ ? writerFrom_ : firstLive_; i < published_;
-         ++i) {
+    const std::uint64_t first = writerFrom_ > firstLive_ ? writerFrom_ : firstLive_;
+    for (std::uint64_t i = first; i < published_; ++i) {
         const Entry* entry = entryOf(i);
         if (entry != nullptr && offset < entry->chunk->end()) return i;
     }
     return published_;
+}
+
+std::uint64_t ChunkQueue::writerAt(std::uint64_t offset) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const std::uint64_t index = heldIndexOf(offset);
+    passWriterBelow(index);
+    const Entry* entry = entryOf(index);
+    return entry != nullptr ? entry->chunk->end() : offset;
 }
 
 bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
@@ -226,6 +242,12 @@ bool ChunkCursor::next(ByteWindow& window) {
         }
         started_ = true;
         if (index_ > last_) {
+            // Past its last chunk the cursor does not wait: unless the input is known to end
+            // there, what it was reading is left unread.
+            if (queue_.ready(index_) && !queue_.published(index_)) {
+                error_ = queue_.error();
+                return false;
+            }
             abandoned_ = true;
             return false;
         }

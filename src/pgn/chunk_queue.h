@@ -69,6 +69,10 @@ class ChunkQueue {
 
     // Writer. It will read no chunk below `index` again.
     void writerPassed(std::uint64_t index);
+    // The writer stands at `offset` between two games: it will read no chunk before the one that
+    // holds offset again. Returns where that chunk ends (offset itself when it is where the
+    // published bytes end).
+    std::uint64_t writerAt(std::uint64_t offset);
     // Whether the writer has passed chunk `index`.
     bool passed(std::uint64_t index);
 
@@ -101,6 +105,8 @@ class ChunkQueue {
     };
     Entry* entryOf(std::uint64_t index);  // null when it is no longer held or not published
     bool workerReads(std::uint64_t index);
+    std::uint64_t heldIndexOf(std::uint64_t offset);
+    void passWriterBelow(std::uint64_t index);
     void recycleWhatIsFree();
     static void noteBytes(LineState& state, const unsigned char* bytes, std::size_t size);
 

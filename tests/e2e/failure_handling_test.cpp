@@ -265,6 +265,51 @@ TEST(FailureHandling, AClosedPipeEndsTheRunQuietly) {
     }
 }
 
+// Under a limit on memory the run reads with the threads and chunks that fit, down to one thread,
+// and gives the output of the reading on one thread. (The sanitizers' shadow memory does not fit
+// under such limits.)
+TEST(FailureHandling, AMemoryLimitReadsWithWhatFits) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more address space than the limits leave";
+#endif
+    TempDir dir;
+    std::string games;
+    FILE* source = ::popen(RANDGAMES_BINARY " 8000 3", "r");
+    ASSERT_NE(source, nullptr);
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, source)) > 0;)
+        games.append(buffer, n);
+    ::pclose(source);
+    std::vector<std::string> files = {dir.file("games.pgn", games)};
+    const std::string masters = GAMESIFT_CORPUS_DIR "/masters.pgn";
+    if (::access(masters.c_str(), R_OK) == 0) files.push_back(masters);
+    for (const std::string& file : files) {
+        ::setenv("GAMESIFT_THREADS", "1", 1);
+        const Outcome expected = runGamesift({file});
+        ::unsetenv("GAMESIFT_THREADS");
+        ASSERT_EQ(expected.status, 0);
+        for (const char* limit : {"60000", "200000", "25000"}) {
+            SCOPED_TRACE(file + " under ulimit -v " + std::string(limit));
+            const std::string script = std::string("ulimit -v ") + limit + " && exec \"$0\" \"$1\"";
+            Child child;
+            child.outFile = scratchFile();
+            child.errFile = scratchFile();
+            child.pid = ::fork();
+            if (child.pid == 0) {
+                ::dup2(child.outFile, 1);
+                ::dup2(child.errFile, 2);
+                ::execl("/bin/sh", "sh", "-c", script.c_str(), GAMESIFT_BINARY, file.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            const Outcome run = finish(child);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, expected.err);
+            EXPECT_TRUE(run.out == expected.out) << "the output differs from one thread's";
+        }
+    }
+}
+
 TEST(FailureHandling, ADirectoryIsAFileNotFound) {
     TempDir dir;
     Outcome run = runGamesift({dir.path()});
