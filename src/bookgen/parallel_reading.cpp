@@ -1,8 +1,6 @@
 #include "bookgen/parallel_reading.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -40,8 +38,10 @@ constexpr int MinChunksInFlight = 4;
 // buffers and batches.
 constexpr std::uint64_t WorkerHeap = 256 * 1024;
 
-// Games a worker hands over at a time (and before it waits for input, and at a chunk's end).
-constexpr std::size_t BatchGames = 32;
+// A worker hands its games over once they cover this much input, or are this many (and before
+// it waits for input, and at a chunk's end): few enough takings of the lock for games of any size.
+constexpr std::uint64_t BatchBytes = 16 * 1024;
+constexpr std::size_t BatchGames = 1024;
 // A game whose notes take more than this is left to the writer, which writes them as they come.
 constexpr std::size_t NoteLimit = 64 * 1024;
 
@@ -192,9 +192,11 @@ class Reading {
     static void workerMain(void* worker);
     void work();
     void readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink);
+    std::uint64_t readTo(const Chunk& chunk);
     void handOver(std::uint64_t index, BatchSink& sink);
     static void handOverBeforeWait(void* context);
     GameBatch* freshBatch();
+    GameBatch* takeBatch();  // with lock_ held
     void open(std::uint64_t index);
     void close(std::uint64_t index);
 
@@ -202,7 +204,6 @@ class Reading {
     const GameBatch::Game* candidate(std::uint64_t at);
     bool aligned(std::uint64_t at, const GameRecord& record);
     GameRecord readInOrder(std::uint64_t at);
-    void waitForWorkers(std::unique_lock<std::mutex>& lock);
     void stopAll();
 
     const Settings& settings_;
@@ -212,17 +213,16 @@ class Reading {
     std::function<void(ChunkQueue&)> fill_;
 
     std::mutex lock_;  // guards what follows
-    std::condition_variable changed_;
     std::map<std::uint64_t, ChunkResults> results_;
     std::vector<std::unique_ptr<GameBatch>> batches_;
     std::vector<GameBatch*> freeBatches_;
-    bool writerWaits_ = false;
-    int idleWorkers_ = 0;
+    std::uint64_t resultsChunk_ = 0;  // the chunk whose games the writer looks at
 
     std::atomic<bool> stop_{false};
+    // The chunk that holds where the writer stands between games: those before it are passed.
+    std::atomic<std::uint64_t> writerChunk_{0};
 
     // The writer's place among the workers' games.
-    std::uint64_t resultsChunk_ = 0;
     GameBatch* batch_ = nullptr;
     std::size_t next_ = 0;
 };
@@ -247,6 +247,10 @@ void Reading::workerMain(void* context) { static_cast<Worker*>(context)->reading
 
 GameBatch* Reading::freshBatch() {
     std::lock_guard<std::mutex> guard(lock_);
+    return takeBatch();
+}
+
+GameBatch* Reading::takeBatch() {
     if (freeBatches_.empty()) {
         batches_.push_back(std::make_unique<GameBatch>());
         return batches_.back().get();
@@ -258,30 +262,30 @@ GameBatch* Reading::freshBatch() {
 
 void Reading::open(std::uint64_t index) {
     std::lock_guard<std::mutex> guard(lock_);
-    results_[index];
-    if (writerWaits_) changed_.notify_all();
+    // Unless the writer has passed the chunk already.
+    if (index >= resultsChunk_) results_[index];
 }
 
 void Reading::close(std::uint64_t index) {
     {
-        // Opened before, so nothing is allocated here (close also ends a worker short of memory).
         std::lock_guard<std::mutex> guard(lock_);
         const auto found = results_.find(index);
         if (found != results_.end()) found->second.done = true;
-        if (writerWaits_) changed_.notify_all();
     }
     queue_.workerDone(index);
 }
 
 void Reading::handOver(std::uint64_t index, BatchSink& sink) {
     if (sink.batch->games.empty()) return;
-    GameBatch* fresh = freshBatch();
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        results_[index].ready.push_back(sink.batch);
-        if (writerWaits_) changed_.notify_all();
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = results_.find(index);
+    if (found == results_.end()) {
+        // The writer has passed the chunk: its games are of no use.
+        sink.batch->clear();
+        return;
     }
-    sink.batch = fresh;
+    found->second.ready.push_back(sink.batch);
+    sink.batch = takeBatch();
 }
 
 void Reading::handOverBeforeWait(void* context) {
@@ -289,8 +293,22 @@ void Reading::handOverBeforeWait(void* context) {
     handOver->reading->handOver(handOver->index, *handOver->sink);
 }
 
+// Where a worker that has read to the end of its chunk goes on to: the next chunk's guessed game
+// start, where that chunk's worker begins (its end when it has none), so that no stretch between
+// the two is left to the writer. Its own end when the next chunk has not come yet.
+std::uint64_t Reading::readTo(const Chunk& chunk) {
+    if (!queue_.published(chunk.index + 1)) return chunk.end();
+    // The worker holds the next chunk as well.
+    const Chunk* next = queue_.chunk(chunk.index + 1);
+    if (next == nullptr) return chunk.end();
+    const std::optional<std::uint64_t> start = guessGameStart(*next);
+    return start ? *start : next->end();
+}
+
 void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink) {
-    const std::optional<std::uint64_t> start = guessGameStart(chunk);
+    // The reading in order begins where the input does: no need to guess there.
+    const std::optional<std::uint64_t> start =
+        chunk.index == 0 ? std::optional<std::uint64_t>(0) : guessGameStart(chunk);
     if (!start) return;
     // The last game may run on into the next chunk, not further: it is left to the writer then.
     ChunkCursor cursor(queue_, chunk.index, *start, chunk.index + 1);
@@ -298,18 +316,27 @@ void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink)
     cursor.beforeWait = handOverBeforeWait;
     cursor.waitContext = &context;
     PgnInput input(cursor);
-    while (!stop_.load(std::memory_order_relaxed) && !input.atEnd() &&
-           input.offset() < chunk.end()) {
+    std::uint64_t end = chunk.end();
+    bool beyond = false;  // end is the next chunk's start already
+    std::uint64_t handedOver = input.offset();
+    while (!stop_.load(std::memory_order_relaxed) && !input.atEnd()) {
+        if (input.offset() >= end) {
+            if (beyond) break;
+            beyond = true;
+            end = readTo(chunk);
+            if (input.offset() >= end) break;
+        }
         sink.tooLarge = false;
         reader.read(input, sink);
         if (cursor.abandoned()) {
             if (!sink.tooLarge) sink.dropLast();
             break;
         }
-        if (sink.batch->games.size() >= BatchGames) {
+        if (input.offset() - handedOver >= BatchBytes || sink.batch->games.size() >= BatchGames) {
             handOver(chunk.index, sink);
+            handedOver = input.offset();
             // The writer read past this chunk itself: what is left of it is of no use.
-            if (queue_.passed(chunk.index)) break;
+            if (writerChunk_.load(std::memory_order_relaxed) > chunk.index) break;
         }
     }
     handOver(chunk.index, sink);
@@ -325,15 +352,7 @@ void Reading::work() {
         BatchSink sink;
         sink.batch = freshBatch();
         while (!stop_.load()) {
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                ++idleWorkers_;
-            }
             const Chunk* chunk = queue_.claim();
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                --idleWorkers_;
-            }
             if (chunk == nullptr) break;
             index = chunk->index;
             holding = true;
@@ -350,14 +369,9 @@ void Reading::work() {
     }
 }
 
-void Reading::waitForWorkers(std::unique_lock<std::mutex>& lock) {
-    writerWaits_ = true;
-    changed_.wait(lock);
-    writerWaits_ = false;
-}
-
-// The next game a worker read whose tag section starts at or after `at`, or null when the
-// writer does better to read in order from there.
+// The next game a worker read whose tag section starts at or after `at`, or null when there is
+// none at hand: the writer then reads in order itself rather than wait for a worker (it is never
+// slower at it than a worker, and no worker ever waits for it).
 const GameBatch::Game* Reading::candidate(std::uint64_t at) {
     for (;;) {
         if (batch_ != nullptr) {
@@ -369,61 +383,31 @@ const GameBatch::Game* Reading::candidate(std::uint64_t at) {
             freeBatches_.push_back(batch_);
             batch_ = nullptr;
         }
-        std::unique_lock<std::mutex> lock(lock_);
-        auto found = results_.find(resultsChunk_);
-        const std::uint64_t here = queue_.indexOf(at);
-        // Waiting for a chunk far beyond where the writer stands could wait for buffers that only
-        // the writer's own progress frees.
-        const bool near = resultsChunk_ <= here + 1;
-        if (found != results_.end()) {
-            ChunkResults& results = found->second;
-            if (!results.ready.empty()) {
-                batch_ = results.ready.front();
-                results.ready.pop_front();
-                next_ = 0;
-                continue;
+        const std::uint64_t here = writerChunk_.load(std::memory_order_relaxed);
+        std::lock_guard<std::mutex> guard(lock_);
+        // What the workers left of chunks the writer has passed is of no use any more. (A worker
+        // reads on into the next chunk, up to where that chunk's worker begins.)
+        for (; resultsChunk_ + 1 < here; ++resultsChunk_) {
+            const auto passed = results_.find(resultsChunk_);
+            if (passed == results_.end()) continue;
+            for (GameBatch* batch : passed->second.ready) {
+                batch->clear();
+                freeBatches_.push_back(batch);
             }
-            if (results.done) {
-                results_.erase(found);
-                ++resultsChunk_;
-                continue;
-            }
-            if (!near) return nullptr;
-            lock.unlock();
-            writer_.flush();
-            lock.lock();
-            if (results.ready.empty() && !results.done) waitForWorkers(lock);
+            results_.erase(passed);
+        }
+        const auto found = results_.find(resultsChunk_);
+        if (found == results_.end()) return nullptr;
+        ChunkResults& results = found->second;
+        if (!results.ready.empty()) {
+            batch_ = results.ready.front();
+            results.ready.pop_front();
+            next_ = 0;
             continue;
         }
-        const bool idle = idleWorkers_ > 0;
-        lock.unlock();
-        if (queue_.claimed(resultsChunk_)) {
-            // Its worker is about to say so.
-            lock.lock();
-            if (results_.find(resultsChunk_) == results_.end()) waitForWorkers(lock);
-            continue;
-        }
-        // A chunk the writer has passed unclaimed will never be.
-        if (resultsChunk_ < here) {
-            ++resultsChunk_;
-            continue;
-        }
-        if (!near) return nullptr;
-        if (!queue_.published(resultsChunk_)) {
-            // Nothing more to come from the workers once the input has ended before it.
-            if (queue_.ready(resultsChunk_)) return nullptr;
-            writer_.flush();
-            queue_.chunk(resultsChunk_);
-            continue;
-        }
-        // Published and unclaimed: an idle worker takes it at once; else the writer reads.
-        if (!idle || queue_.stopped()) return nullptr;
-        lock.lock();
-        if (results_.find(resultsChunk_) == results_.end() && idleWorkers_ > 0) {
-            writerWaits_ = true;
-            changed_.wait_for(lock, std::chrono::milliseconds(1));
-            writerWaits_ = false;
-        }
+        if (!results.done) return nullptr;
+        results_.erase(found);
+        ++resultsChunk_;
     }
 }
 
@@ -435,7 +419,8 @@ bool Reading::aligned(std::uint64_t at, const GameRecord& record) {
 }
 
 GameRecord Reading::readInOrder(std::uint64_t at) {
-    ChunkCursor cursor(queue_, queue_.indexOf(at), at, ChunkCursor::NoLast, true);
+    ChunkCursor cursor(queue_, writerChunk_.load(std::memory_order_relaxed), at,
+                       ChunkCursor::NoLast, true);
     cursor.beforeWait = GameWriter::flushBeforeWait;
     cursor.waitContext = &writer_;
     PgnInput input(cursor);
@@ -461,7 +446,11 @@ void Reading::write() {
         at = record.end;
         ended = record.endedInput;
         // The chunks before the one it stands in are done with, when it has left one.
-        if (at >= chunkEnd) chunkEnd = queue_.writerAt(at);
+        if (at >= chunkEnd) {
+            const ChunkQueue::Place place = queue_.writerAt(at);
+            chunkEnd = place.end;
+            writerChunk_.store(place.index, std::memory_order_relaxed);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,7 +22,9 @@ ChunkQueue::~ChunkQueue() = default;
 
 Chunk* ChunkQueue::emptyChunk() {
     std::unique_lock<std::mutex> lock(lock_);
-    changed_.wait(lock, [this] { return stopped_ || !free_.empty(); });
+    ++waitingForSpace_;
+    freed_.wait(lock, [this] { return stopped_ || !free_.empty(); });
+    --waitingForSpace_;
     if (stopped_) return nullptr;
     Chunk* chunk = free_.back();
     free_.pop_back();
@@ -62,20 +65,27 @@ void ChunkQueue::publish(Chunk* chunk) {
     entry.writerHolds = published_ >= writerFrom_;
     live_.push_back(entry);
     ++published_;
-    changed_.notify_all();
+    // One worker takes the chunk; any reader waiting for a chunk looks whether it is its own.
+    if (waitingToClaim_ > 0) claimable_.notify_one();
+    if (waitingForChunk_ > 0) arrived_.notify_all();
 }
 
 void ChunkQueue::giveBack(Chunk* chunk) {
     std::lock_guard<std::mutex> guard(lock_);
     free_.push_back(chunk);
-    changed_.notify_all();
 }
 
 void ChunkQueue::finish(int error) {
     std::lock_guard<std::mutex> guard(lock_);
     finished_ = true;
     error_ = error;
-    changed_.notify_all();
+    wakeEveryone();
+}
+
+void ChunkQueue::wakeEveryone() {
+    freed_.notify_all();
+    claimable_.notify_all();
+    arrived_.notify_all();
 }
 
 ChunkQueue::Entry* ChunkQueue::entryOf(std::uint64_t index) {
@@ -105,12 +115,14 @@ void ChunkQueue::recycleWhatIsFree() {
         live_.pop_front();
         ++firstLive_;
     }
-    if (freed) changed_.notify_all();
+    if (freed && waitingForSpace_ > 0) freed_.notify_one();
 }
 
 const Chunk* ChunkQueue::chunk(std::uint64_t index) {
     std::unique_lock<std::mutex> lock(lock_);
-    changed_.wait(lock, [&] { return stopped_ || finished_ || index < published_; });
+    ++waitingForChunk_;
+    arrived_.wait(lock, [&] { return stopped_ || finished_ || index < published_; });
+    --waitingForChunk_;
     if (stopped_) return nullptr;
     const Entry* entry = entryOf(index);
     return entry != nullptr ? entry->chunk : nullptr;
@@ -134,7 +146,9 @@ bool ChunkQueue::passed(std::uint64_t index) {
 const Chunk* ChunkQueue::claim() {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopped_ || finished_ || nextClaim_ < published_; });
+        ++waitingToClaim_;
+        claimable_.wait(lock, [&] { return stopped_ || finished_ || nextClaim_ < published_; });
+        --waitingToClaim_;
         if (stopped_) return nullptr;
         if (nextClaim_ < firstLive_) nextClaim_ = firstLive_;
         if (nextClaim_ >= published_) {
@@ -153,7 +167,6 @@ void ChunkQueue::workerDone(std::uint64_t index) {
     std::lock_guard<std::mutex> guard(lock_);
     if (Entry* entry = entryOf(index)) entry->workerDone = true;
     recycleWhatIsFree();
-    changed_.notify_all();
 }
 
 bool ChunkQueue::claimed(std::uint64_t index) {
@@ -191,12 +204,12 @@ std::uint64_t ChunkQueue::heldIndexOf(std::uint64_t offset) {
     return published_;
 }
 
-std::uint64_t ChunkQueue::writerAt(std::uint64_t offset) {
+ChunkQueue::Place ChunkQueue::writerAt(std::uint64_t offset) {
     std::lock_guard<std::mutex> guard(lock_);
     const std::uint64_t index = heldIndexOf(offset);
     passWriterBelow(index);
     const Entry* entry = entryOf(index);
-    return entry != nullptr ? entry->chunk->end() : offset;
+    return {index, entry != nullptr ? entry->chunk->end() : offset};
 }
 
 bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
@@ -217,7 +230,7 @@ bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
 void ChunkQueue::stop() {
     std::lock_guard<std::mutex> guard(lock_);
     stopped_ = true;
-    changed_.notify_all();
+    wakeEveryone();
 }
 
 bool ChunkQueue::stopped() {
@@ -270,11 +283,20 @@ namespace {
 // How long a pipe may stay silent before the bytes it gave are handed on, and how often a wait
 // for the first bytes of a chunk looks whether the queue was stopped, in milliseconds.
 constexpr int HandOnDelay = 10;
+// The buffer asked for a pipe we read (the most an unprivileged process gets by default).
+constexpr std::size_t PipeBufferSize = 1 << 20;
 constexpr int StopCheckDelay = 100;
 
 }  // namespace
 
 void fillChunks(int fd, ChunkQueue& queue, bool waitsForData) {
+    // A pipe with a larger buffer costs fewer turns between its writer and us (as far as the
+    // system allows; where it does not, the pipe stays as it is).
+    if (waitsForData) {
+        const int size = ::fcntl(fd, F_GETPIPE_SZ);
+        if (size >= 0 && static_cast<std::size_t>(size) < PipeBufferSize)
+            ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(PipeBufferSize));
+    }
     for (;;) {
         Chunk* chunk = queue.emptyChunk();
         if (chunk == nullptr) return;

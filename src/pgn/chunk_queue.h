@@ -70,9 +70,13 @@ class ChunkQueue {
     // Writer. It will read no chunk below `index` again.
     void writerPassed(std::uint64_t index);
     // The writer stands at `offset` between two games: it will read no chunk before the one that
-    // holds offset again. Returns where that chunk ends (offset itself when it is where the
-    // published bytes end).
-    std::uint64_t writerAt(std::uint64_t offset);
+    // holds offset again. Returns that chunk's index and where it ends (offset itself when it is
+    // where the published bytes end: the index is then the next chunk's).
+    struct Place {
+        std::uint64_t index;
+        std::uint64_t end;
+    };
+    Place writerAt(std::uint64_t offset);
     // Whether the writer has passed chunk `index`.
     bool passed(std::uint64_t index);
 
@@ -108,6 +112,7 @@ class ChunkQueue {
     std::uint64_t heldIndexOf(std::uint64_t offset);
     void passWriterBelow(std::uint64_t index);
     void recycleWhatIsFree();
+    void wakeEveryone();
     static void noteBytes(LineState& state, const unsigned char* bytes, std::size_t size);
 
     const std::size_t chunkSize_;
@@ -126,7 +131,13 @@ class ChunkQueue {
     int error_ = 0;
 
     std::mutex lock_;
-    std::condition_variable changed_;
+    // Who waits for what, so that each event wakes only those it concerns.
+    std::condition_variable freed_;      // the producer, for a free chunk
+    std::condition_variable claimable_;  // workers, for a chunk to claim
+    std::condition_variable arrived_;    // readers, for a chunk of theirs
+    int waitingForSpace_ = 0;
+    int waitingToClaim_ = 0;
+    int waitingForChunk_ = 0;
 };
 
 // ChunkCursor: the bytes of a ChunkQueue as a ByteSource, from an offset in a held chunk onward,
