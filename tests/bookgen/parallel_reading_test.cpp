@@ -124,6 +124,22 @@ std::string sampleGames() {
     return text.str();
 }
 
+// Forty inputs put together at random from the pieces, each read in order and in parallel (one
+// worker with chunks of a random size, and more workers with chunks of 5 and 211 bytes).
+void expectSameOnRandomMixes(const std::string* pieces, std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) text += pieces[pick(random)];
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int chunk = 1 + static_cast<int>(random() % 300);
+        expectSameAsInOrder(text, Settings{static_cast<int>(random() % 50), 0},
+                            {{1, static_cast<std::size_t>(chunk)}, {3, 5, 3}, {4, 211}});
+    }
+}
+
 std::string repeated(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
@@ -239,17 +255,7 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedAnnotatedInputs) {
         "\n[",
         "\n\n",
     };
-    std::mt19937 random(20261221);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-    for (int round = 0; round < 40; ++round) {
-        std::string text;
-        const int count = 1 + static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) text += pieces[pick(random)];
-        SCOPED_TRACE("round " + std::to_string(round));
-        const int chunk = 1 + static_cast<int>(random() % 300);
-        expectSameAsInOrder(text, Settings{static_cast<int>(random() % 50), 0},
-                            {{1, static_cast<std::size_t>(chunk)}, {3, 5, 3}, {4, 211}});
-    }
+    expectSameOnRandomMixes(pieces, std::size(pieces), 20261221);
 }
 
 // The choice of games (duplicates, short games, sampling) and the print limit are the writer's,
@@ -312,17 +318,7 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedInputs) {
         "O-O ",
         "0-0-0 ",
     };
-    std::mt19937 random(20261220);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-    for (int round = 0; round < 40; ++round) {
-        std::string text;
-        const int count = 1 + static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) text += pieces[pick(random)];
-        SCOPED_TRACE("round " + std::to_string(round));
-        const int chunk = 1 + static_cast<int>(random() % 300);
-        expectSameAsInOrder(text, Settings{static_cast<int>(random() % 50), 0},
-                            {{1, static_cast<std::size_t>(chunk)}, {3, 5, 3}, {4, 211}});
-    }
+    expectSameOnRandomMixes(pieces, std::size(pieces), 20261220);
 }
 
 // Without threads the reading does not start (and reads nothing); with fewer threads than asked
