@@ -190,8 +190,11 @@ void skipToTagSection(PgnInput& input) {
     // Buffer load by buffer load with memchr; the character steps only where the buffer ends.
     for (;;) {
         const unsigned char* const start = input.cursor();
-        const auto* bracket = static_cast<const unsigned char*>(
-            std::memchr(start, '[', static_cast<std::size_t>(input.limit() - start)));
+        const auto length = static_cast<std::size_t>(input.limit() - start);
+        // An empty window may have no buffer at all, which memchr must not be given.
+        const auto* bracket =
+            length == 0 ? nullptr
+                        : static_cast<const unsigned char*>(std::memchr(start, '[', length));
         if (bracket != nullptr) {
             input.advanceTo(bracket);  // the "[" is left to be read
             return;

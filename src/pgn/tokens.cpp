@@ -58,7 +58,8 @@ constexpr ByteSet SanSet = makeByteSet(
     [](int c) { return isLetter(c) || isDigit(c) || c == '-' || c == '=' || c == '+'; });
 constexpr ByteSet DigitCastlingSet =
     makeByteSet([](int c) { return c == '-' || c == '0' || c == 'O' || c == 'o' || c == '+'; });
-constexpr ByteSet MoveNumberSet = makeByteSet([](int c) { return isDigit(c) || c == '.'; });
+constexpr ByteSet DigitSet = makeByteSet([](int c) { return isDigit(c); });
+constexpr ByteSet DotSet = makeByteSet([](int c) { return c == '.'; });
 
 // readWhile tests for the sets; they see 0..255 only.
 constexpr auto inSet(const ByteSet& set) {
@@ -101,9 +102,14 @@ PgnToken readTokenSlowly(PgnInput& input, TokenText& text) {
             input.readWhile(notInSet(WhiteSpaceSet), text.sink());
             return text.finish(GameResult);
         }
-        if (d != EndOfInputChar && MoveNumberSet[static_cast<std::size_t>(d)]) {
+        // Digits, then dots: a digit after a dot starts the next token ("16.0-0-0").
+        if (isDigit(d)) {
             text.store(d);
-            d = input.readWhile(inSet(MoveNumberSet), text.sink());
+            d = input.readWhile(inSet(DigitSet), text.sink());
+        }
+        if (d == '.') {
+            text.store(d);
+            d = input.readWhile(inSet(DotSet), text.sink());
         }
         input.pushBack(d);
         return text.finish(MoveNumber);
@@ -148,10 +154,6 @@ inline Group sanCharsOf(Group v) {
     return _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', '9')), signs);
 }
 
-inline Group moveNumberCharsOf(Group v) {
-    return _mm_or_si128(inRange(v, '0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-}
-
 template <Group (*Members)(Group)>
 inline const unsigned char* scanGroups(const unsigned char* p, const unsigned char* stop,
                                        const ByteSet& set) {
@@ -167,15 +169,29 @@ inline const unsigned char* scanGroups(const unsigned char* p, const unsigned ch
 inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
     return scanGroups<sanCharsOf>(p, stop, SanSet);
 }
+// A move number's digits and then its dots, both in one group when it ends inside the group.
 inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
-    return scanGroups<moveNumberCharsOf>(p, stop, MoveNumberSet);
+    if (stop - p >= 16) {
+        const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
+        const unsigned nonDigits =
+            ~static_cast<unsigned>(_mm_movemask_epi8(inRange(v, '0', '9'))) & 0xFFFFu;
+        const unsigned nonDots =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) &
+            0xFFFFu;
+        if (nonDigits != 0) {
+            const int dots = __builtin_ctz(nonDigits);
+            const unsigned afterDots = nonDots >> dots;
+            if (afterDots != 0) return p + dots + __builtin_ctz(afterDots);
+        }
+    }
+    return scan(scan(p, stop, DigitSet), stop, DotSet);
 }
 #else
 inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
     return scan(p, stop, SanSet);
 }
 inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
-    return scan(p, stop, MoveNumberSet);
+    return scan(scan(p, stop, DigitSet), stop, DotSet);
 }
 #endif
 

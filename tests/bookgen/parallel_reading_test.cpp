@@ -124,6 +124,22 @@ std::string sampleGames() {
     return text.str();
 }
 
+// Forty inputs put together at random from the pieces, each read in order and in parallel (one
+// worker with chunks of a random size, and more workers with chunks of 5 and 211 bytes).
+void expectSameOnRandomMixes(const std::string* pieces, std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) text += pieces[pick(random)];
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int chunk = 1 + static_cast<int>(random() % 300);
+        expectSameAsInOrder(text, Settings{static_cast<int>(random() % 50), 0},
+                            {{1, static_cast<std::size_t>(chunk)}, {3, 5, 3}, {4, 211}});
+    }
+}
+
 std::string repeated(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
@@ -179,6 +195,67 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnGamesThatEndOddly) {
         SCOPED_TRACE("case " + std::to_string(index++));
         expectSameAsInOrder(text);
     }
+}
+
+// Annotated games and games from other positions: variations (nested, with clock comments, never
+// closed before a result, before the next game or before the end), games left out, with and
+// without results, and digit castling glued to move numbers. A "[" inside a variation or a game
+// left out is given back, so the next game starts right there.
+TEST(ParallelReading, GivesTheReadingInOrdersOutputOnVariationsAndGamesLeftOut) {
+    const std::string odds =
+        "[Event \"Odds\"]\n[SetUp \"1\"]\n"
+        "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR w KQkq - 0 1\"]\n\n"
+        "1. e4 {[%clk 0:10:00]} e5 {[%clk 0:10:00] [%cal Ge2e4]} 2. Nf3 (2. Bc4) Nc6 ";
+    const std::string annotated =
+        "[Event \"V\"]\n\n1. e4 {[%clk 0:05:00]} e5 2. Nf3 Nc6 3. Bb5 a6 (3... Nf6 {[%clk "
+        "0:04:58]} 4. O-O $1 (4. d3 Bc5!? (4... d6 5. c3 (5. O-O Be7 $14) 5... g6)) 4... Nxe4) "
+        "(3... d6) 4. Ba4 ) Nf6 5.0-0 Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 "
+        "11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14. Ng3 g6 15. a4 c5 16. d5 c4 1-0\n\n";
+    const std::string cases[] = {
+        annotated + Other + annotated,
+        Game + odds + "1-0\n\n" + Other + odds + "\n\n" + Game,
+        odds + "\n" + odds + "\n" + odds + "*\n" + Other,
+        Other + odds,
+        "[Event \"U\"]\n1. e4 e5 2. Nf3 (2. d4 exd4 (2... d6)\n\n" + Game + Other,
+        "[Event \"U\"]\n1. e4 e5 2. Nf3 (2. d4 exd4 1-0\n\n" + Game,
+        "[Event \"U\"]\n1. e4 e5 2. Nf3 (2. d4 [x] 2... d6) 3. d4\n" + Other,
+        Other + "[Event \"U\"]\n1. e4 (1. d4 (1. c4",
+        "[Event \"A\"]\n[Variant \"Antichess\"]\n1. e3 b5 2. Bxb5 c6 0-1\n" + Game +
+            "[Event \"B\"]\n[Variant \"Standard\"]\n1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4.0-0 "
+            "Nf6 5. d3 d6 6. Be3 Be6 7. Nc3 Qd7 8. Qd2 0-0-0 *\n",
+        repeated(odds + "1/2-1/2\n\n" + annotated, 12),
+    };
+    int index = 0;
+    for (const std::string& text : cases) {
+        SCOPED_TRACE("case " + std::to_string(index++));
+        expectSameAsInOrder(text);
+    }
+}
+
+// The same at random, from pieces of annotated games, set-up games and loose parentheses.
+TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedAnnotatedInputs) {
+    const std::string pieces[] = {
+        Game,
+        Other,
+        "[Event \"P\"]\n",
+        "[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n",
+        "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n",
+        "[Variant \"Chess960\"]\n",
+        "1. e4 e5 ",
+        "2. Nf3 Nc6 ",
+        "(",
+        ")",
+        "(1... c5 2. Nf3) ",
+        "{[%clk 0:01:00]} ",
+        "$1 ",
+        "!? ",
+        "4.0-0 ",
+        "1-0\n",
+        "*\n",
+        "\n[",
+        "\n\n",
+    };
+    expectSameOnRandomMixes(pieces, std::size(pieces), 20261221);
 }
 
 // The choice of games (duplicates, short games, sampling) and the print limit are the writer's,
@@ -241,17 +318,7 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedInputs) {
         "O-O ",
         "0-0-0 ",
     };
-    std::mt19937 random(20261220);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-    for (int round = 0; round < 40; ++round) {
-        std::string text;
-        const int count = 1 + static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) text += pieces[pick(random)];
-        SCOPED_TRACE("round " + std::to_string(round));
-        const int chunk = 1 + static_cast<int>(random() % 300);
-        expectSameAsInOrder(text, Settings{static_cast<int>(random() % 50), 0},
-                            {{1, static_cast<std::size_t>(chunk)}, {3, 5, 3}, {4, 211}});
-    }
+    expectSameOnRandomMixes(pieces, std::size(pieces), 20261220);
 }
 
 // Without threads the reading does not start (and reads nothing); with fewer threads than asked

@@ -153,8 +153,8 @@ TEST_F(GamesiftCli, ReadErrorEndsWithStatusOne) {
 TEST_F(GamesiftCli, SampleGamesAreReadToTheEnd) {
     ProgramRun r = run({samplePath()});
     EXPECT_EQ(r.status, 0);
-    // The annotation glyph and the variation of the third game are reported.
-    EXPECT_EQ(r.err.rfind("Unrecognized text: $\nUnrecognized text: (\n", 0), 0u) << r.err;
+    // The annotation glyph of the third game is reported; its variation is skipped.
+    EXPECT_EQ(r.err, "Unrecognized text: $\n");
 }
 
 TEST_F(GamesiftCli, MalformedFilesEndCleanly) {

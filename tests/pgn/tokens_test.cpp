@@ -27,6 +27,13 @@ const TokenCase tokenCases[] = {
     {"promotion with check", "e8=Q+", {{SanMove, "e8=Q+"}}},
     {"annotation marks", "e4!?", {{SanMove, "e4"}, {Unrecognized, "!"}, {Unrecognized, "?"}}},
     {"glyph", "$14", {{Unrecognized, "$"}, {MoveNumber, "14"}}},
+    // A digit after a dot starts the next token.
+    {"long castling glued to a move number", "16.0-0-0", {{MoveNumber, "16."}, {SanMove, "0-0-0"}}},
+    {"short castling glued to a move number", "4.0-0", {{MoveNumber, "4."}, {SanMove, "0-0"}}},
+    {"castling after black's move number", "4...0-0+", {{MoveNumber, "4..."}, {SanMove, "0-0+"}}},
+    {"two move numbers", "1.2.", {{MoveNumber, "1."}, {MoveNumber, "2."}}},
+    {"result glued to a move number", "41.1-0", {{MoveNumber, "41."}, {GameResult, "1-0"}}},
+    {"digits after a dot", "12.345", {{MoveNumber, "12."}, {MoveNumber, "345"}}},
     {"long castling with digits", "0-0-0+", {{SanMove, "0-0-0+"}}},
     {"short castling with digits", "0-0 e5", {{SanMove, "0-0"}, {SanMove, "e5"}}},
     {"castling with zero and letter o", "0-o", {{SanMove, "0-o"}}},
