@@ -49,8 +49,9 @@ void Board::rebuild() {
         occupied[c] = Bitboard{};
     }
     allOccupied = occupied90 = occupiedA1H8 = occupiedA8H1 = Bitboard{};
+    // Each piece put on the emptied bitboards; the hash code is then computed afresh.
     for (Square sq = 0; sq < 64; ++sq)
-        if (contents[sq] != 0) flipPiece(*this, contents[sq], sq);
+        if (contents[sq] != 0) putPiece(*this, sq, contents[sq]);
     hashCode = computeHashCode();
 }
 
@@ -62,6 +63,5 @@ HashCode Board::computeHashCode() const {
     const Square e = enPassantSquare[oppositeColor(sideToMove)];
     h ^= EnPassantKeys[e == InvalidSquare ? 0 : e];
     h ^= BlackCastleKeys[castleStatus[Black]] ^ WhiteCastleKeys[castleStatus[White]];
-    h.lo = (h.lo & ~1u) | (sideToMove == Black ? 1u : 0u);
-    return h;
+    return h.withSideToMove(sideToMove == Black);
 }

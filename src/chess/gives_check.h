@@ -16,6 +16,22 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
                 .isEmpty();
 }
 
+// Whether, after a plain move, a slider of the mover sees the other king k along the line that
+// step d runs on; the occupancy after the move is worked out only for a line that holds one.
+inline bool lineGivesCheck(const Board& b, const Move& m, Square k, int d) {
+    if (d == 0) return false;
+    const ColorType c = b.sideToMove;
+    const Line line = lineOf(d);
+    Bitboard sliders = isStraight(line) ? b.rookMovers[c] : b.bishopMovers[c];
+    if (movesAlong(static_cast<PieceType>(m.movedPiece), line))
+        sliders ^= SquareMask[m.from] | SquareMask[m.to];
+    if (!lineMask(k, line).intersects(sliders)) return false;
+    Occupancy occ = b.occupancy();
+    occ.remove(m.from);
+    occ.add(m.to);
+    return !sliderAttackers(k, line, sliders, occ).isEmpty();
+}
+
 // givesCheckByTrial's answer for a position in which the side not to move is not in check, as in
 // every position of a legal game. Only the lines through the other king that hold the origin or
 // the destination can change, so a plain move asks its piece's own attack and those two lines;
@@ -25,25 +41,11 @@ inline bool givesCheck(const Board& b, const Move& m) {
     if (m.moveType != Normal) return givesCheckByTrial(b, m);
     const ColorType c = b.sideToMove;
     const Square k = b.kingSquare[oppositeColor(c)];
-    const PieceType moved = static_cast<PieceType>(m.movedPiece);
-    if (moved == Pawn) {
+    if (m.movedPiece == Pawn) {
         if (PawnAttacks[k][c].isSet(m.to)) return true;
-    } else if (moved == Knight) {
+    } else if (m.movedPiece == Knight) {
         if (KnightAttacks[k].isSet(m.to)) return true;
     }
-    const int toLine = Direction[k][m.to];
-    const int fromLine = Direction[k][m.from];
-    if (toLine == 0 && fromLine == 0) return false;
-    PieceSets after = piecesOf(b, c);
-    flipKind(after, moved, SquareMask[m.from] | SquareMask[m.to]);
-    Occupancy occ = b.occupancy();
-    occ.remove(m.from);
-    occ.add(m.to);
-    auto seesKing = [&](int d) {
-        if (d == 0) return false;
-        const Line line = lineOf(d);
-        return !sliderAttackers(k, line, isStraight(line) ? after.rooks : after.bishops, occ)
-                    .isEmpty();
-    };
-    return seesKing(toLine) || seesKing(fromLine);
+    return lineGivesCheck(b, m, k, Direction[k][m.to]) ||
+           lineGivesCheck(b, m, k, Direction[k][m.from]);
 }

@@ -54,6 +54,7 @@ static bool opensLineToKing(const Board& b, const Move& m) {
     const Line line = lineOf(d);
     const Bitboard sliders = (isStraight(line) ? b.rookMovers[o] : b.bishopMovers[o])
                                  .andNot(SquareMask[m.to]);
+    if (!lineMask(king, line).intersects(sliders)) return false;
     Occupancy occ = b.occupancy();
     occ.remove(m.from);
     occ.add(m.to);

@@ -76,7 +76,7 @@ static void applyMove(Board& b, const Move& m, CheckStatus after) {
     }
 
     b.enPassantSquare[o] = InvalidSquare;
-    b.hashCode.lo = (b.hashCode.lo & ~1u) | (c == White ? 1u : 0u);
+    b.hashCode = b.hashCode.withSideToMove(c == White);
     b.sideToMove = o;
     b.cachedCheckStatus = after;
 }

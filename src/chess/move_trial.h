@@ -24,8 +24,8 @@ inline MoveTrial tryMove(const Board& b, const Move& m) {
     auto carry = [&t](PieceType kind, Square from, Square to, PieceType arriving) {
         t.occupancy.remove(from);
         t.occupancy.add(to);
-        flipKind(t.mover, kind, SquareMask[from]);
-        flipKind(t.mover, arriving, SquareMask[to]);
+        t.mover.flip(kind, SquareMask[from]);
+        t.mover.flip(arriving, SquareMask[to]);
     };
     if (m.moveType == KCastle || m.moveType == QCastle) {
         const CastlingSquares& cs = castlingSquares(c, m.moveType == KCastle);
@@ -36,9 +36,9 @@ inline MoveTrial tryMove(const Board& b, const Move& m) {
     }
     if (m.capturedPiece != Empty) {
         const Square taken = m.moveType == EnPassant ? b.enPassantSquare[o] : m.to;
-        const Bitboard keep = MaskRecords[taken].clearMask;
-        t.opponent = {t.opponent.pawns & keep, t.opponent.knights & keep,
-                      t.opponent.bishops & keep, t.opponent.rooks & keep, t.opponent.kings};
+        // Every set but the king's: a king is never taken.
+        for (PieceSet s : {PawnSet, KnightSet, BishopSet, RookSet})
+            t.opponent.sets[s] &= MaskRecords[taken].clearMask;
         if (m.moveType == EnPassant) t.occupancy.remove(taken);
     }
     const PieceType moved = static_cast<PieceType>(m.movedPiece);

@@ -250,9 +250,7 @@ int MoveGenerator::generateAllMoves(Move* out) {
 int kingEvasionTargets(const Board& b, const Bitboard& checkers, Square* out) {
     const ColorType opp = oppositeColor(b.sideToMove);
     const Square K = b.kingSquare[b.sideToMove];
-    const uint64_t checkerBits = checkers.value();
-    const bool single = checkerBits != 0 && (checkerBits & (checkerBits - 1)) == 0;
-    const Square C = single ? checkers.firstSquare() : InvalidSquare;
+    const Square C = checkers.hasSeveral() ? InvalidSquare : checkers.firstSquare();
     Square targets[MaxTargets];
     const int nt = pieceTargets(b, K, targets);
     int n = 0;
@@ -283,14 +281,10 @@ int MoveGenerator::generateEvasions(Move* out) {
     const ColorType opp = oppositeColor(own);
     const Square K = b.kingSquare[own];
     const Bitboard checkers = b.attackers(K, opp);
-    // Only "none, one, or more" matters below.
-    const uint64_t checkerBits = checkers.value();
-    const int checkerCount = checkerBits == 0 ? 0 : (checkerBits & (checkerBits - 1)) ? 2 : 1;
-    Square C = InvalidSquare;
     int n = 0;
 
-    if (checkerCount == 1) {
-        C = checkers.firstSquare();
+    if (!checkers.isEmpty() && !checkers.hasSeveral()) {
+        const Square C = checkers.firstSquare();
         const bool promotes = rankFor(C, own) == 8;
 
         Bitboard captors = b.attackers(C, own);

@@ -18,6 +18,19 @@ struct Occupancy {
         a1h8 |= m.maskA1H8;
         a8h1 |= m.maskA8H1;
     }
+    // The one square sq, in the four coordinates.
+    static Occupancy of(Square sq) {
+        const MaskRecord& m = MaskRecords[sq];
+        return {m.mask, m.mask90, m.maskA1H8, m.maskA8H1};
+    }
+    Occupancy& operator^=(const Occupancy& o) {
+        all ^= o.all;
+        r90 ^= o.r90;
+        a1h8 ^= o.a1h8;
+        a8h1 ^= o.a8h1;
+        return *this;
+    }
+    Occupancy operator^(const Occupancy& o) const { return Occupancy(*this) ^= o; }
     void remove(Square sq) {
         const MaskRecord& m = MaskRecords[sq];
         all &= m.clearMask;

@@ -4,96 +4,61 @@
 #include "chess/board.h"
 #include "chess/types.h"
 
-// The squares of one side's pieces as the attack lookups read them: rooks holds the rooks and
-// queens, bishops the bishops and queens.
+// The five sets of one side's pieces that the attack lookups read, by kind: the rook set holds
+// the rooks and queens, the bishop set the bishops and queens.
+enum PieceSet : int { PawnSet, KnightSet, BishopSet, RookSet, KingSet };
+
+// The set that holds each kind; a queen also stands in the bishop set. The one place that knows
+// which sets a kind lives in.
+inline constexpr PieceSet SetOfKind[8] = {PawnSet, PawnSet, KnightSet, BishopSet,
+                                          RookSet, RookSet, KingSet,   PawnSet};
+
+// Flips the squares in every set, reached through setOf(PieceSet), that holds a piece of the
+// kind: such a piece appears on them or leaves them.
+template <class SetOf>
+inline void flipKind(SetOf setOf, PieceType kind, const Bitboard& squares) {
+    setOf(SetOfKind[kind]) ^= squares;
+    if (kind == Queen) setOf(BishopSet) ^= squares;
+}
+
+// One side's five sets, taken from a Board or worked out for a trial move.
 struct PieceSets {
-    Bitboard pawns;
-    Bitboard knights;
-    Bitboard bishops;
-    Bitboard rooks;
-    Bitboard kings;
+    Bitboard sets[5];
+
+    const Bitboard& pawns() const { return sets[PawnSet]; }
+    const Bitboard& knights() const { return sets[KnightSet]; }
+    const Bitboard& bishops() const { return sets[BishopSet]; }
+    const Bitboard& rooks() const { return sets[RookSet]; }
+    const Bitboard& kings() const { return sets[KingSet]; }
+
+    void flip(PieceType kind, const Bitboard& squares) {
+        flipKind([this](PieceSet s) -> Bitboard& { return sets[s]; }, kind, squares);
+    }
 };
 
-// The same sets of one side of a Board, by reference, to change them in place.
-struct BoardSets {
-    Bitboard& pawns;
-    Bitboard& knights;
-    Bitboard& bishops;
-    Bitboard& rooks;
-    Bitboard& kings;
-};
+// The Board's array of each set, by colour.
+inline constexpr Bitboard (Board::*BoardSet[5])[2] = {
+    &Board::pawns, &Board::knights, &Board::bishopMovers, &Board::rookMovers, &Board::kings};
 
 inline PieceSets piecesOf(const Board& b, ColorType side) {
-    return {b.pawns[side], b.knights[side], b.bishopMovers[side], b.rookMovers[side],
-            b.kings[side]};
-}
-
-inline BoardSets setsOf(Board& b, ColorType side) {
-    return {b.pawns[side], b.knights[side], b.bishopMovers[side], b.rookMovers[side],
-            b.kings[side]};
-}
-
-// Flips the squares in the sets that hold a piece of the kind: a piece of that kind appears on
-// them or leaves them. The one place that knows which sets a kind lives in.
-template <class Sets>
-inline void flipKind(Sets&& sets, PieceType kind, const Bitboard& squares) {
-    switch (kind) {
-        case Pawn:
-            sets.pawns ^= squares;
-            break;
-        case Knight:
-            sets.knights ^= squares;
-            break;
-        case Bishop:
-            sets.bishops ^= squares;
-            break;
-        case Rook:
-            sets.rooks ^= squares;
-            break;
-        case Queen:
-            sets.rooks ^= squares;
-            sets.bishops ^= squares;
-            break;
-        case King:
-            sets.kings ^= squares;
-            break;
-        default:
-            break;
-    }
-}
-
-// The sets of side with only its pieces of one kind in them.
-inline PieceSets onlyKind(const Board& b, ColorType side, PieceType kind) {
-    const Bitboard& bishops = b.bishopMovers[side];
-    const Bitboard& rooks = b.rookMovers[side];
     PieceSets s;
-    switch (kind) {
-        case Pawn:
-            s.pawns = b.pawns[side];
-            break;
-        case Knight:
-            s.knights = b.knights[side];
-            break;
-        case Bishop:
-            s.bishops = bishops.andNot(rooks);
-            break;
-        case Rook:
-            s.rooks = rooks.andNot(bishops);
-            break;
-        case Queen:
-            s.rooks = s.bishops = bishops & rooks;
-            break;
-        case King:
-            s.kings = b.kings[side];
-            break;
-        default:
-            break;
-    }
+    for (int i = 0; i < 5; ++i) s.sets[i] = (b.*BoardSet[i])[side];
     return s;
 }
 
-// The squares of side's pieces of one kind.
+// The squares of side's pieces of one kind. Bishops are the bishop movers that are no rook
+// movers, rooks the other way round, queens both.
 inline Bitboard piecesOfKind(const Board& b, ColorType side, PieceType kind) {
-    const PieceSets s = onlyKind(b, side, kind);
-    return s.pawns | s.knights | s.bishops | s.rooks | s.kings;
+    const Bitboard& bishops = b.bishopMovers[side];
+    const Bitboard& rooks = b.rookMovers[side];
+    switch (kind) {
+        case Bishop:
+            return bishops.andNot(rooks);
+        case Rook:
+            return rooks.andNot(bishops);
+        case Queen:
+            return bishops & rooks;
+        default:
+            return (b.*BoardSet[SetOfKind[kind]])[side];
+    }
 }

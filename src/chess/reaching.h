@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chess/attacks.h"
 #include "chess/board.h"
 #include "chess/geometry.h"
 #include "chess/piece_sets.h"
+#include "chess/slider_attacks.h"
 #include "chess/squares.h"
 
 // The squares of colour's pieces of one kind that could move to sq by the movement rules alone:
@@ -12,13 +12,33 @@
 // an occupied square when it attacks it; a pawn reaches an empty one from one square behind it,
 // or from two on its start rank when the square between is empty too.
 inline Bitboard reachingOfKind(const Board& b, Square sq, ColorType colour, PieceType kind) {
-    if (kind == Pawn && b.contents[sq] == 0) {
-        const Square behind = pawnStep(oppositeColor(colour), sq);
-        if (behind < 0 || behind > 63) return Bitboard{};
-        Bitboard out = b.pawns[colour] & SquareMask[behind];
-        if (rankFor(sq, colour) == 4 && b.contents[behind] == 0)
-            out |= b.pawns[colour] & SquareMask[pawnStep(oppositeColor(colour), behind)];
-        return out;
+    switch (kind) {
+        case Pawn: {
+            const Bitboard& pawns = b.pawns[colour];
+            if (b.contents[sq] != 0) return PawnAttacks[sq][colour] & pawns;
+            const Square behind = pawnStep(oppositeColor(colour), sq);
+            if (behind < 0 || behind > 63) return Bitboard{};
+            Bitboard out = pawns & SquareMask[behind];
+            if (rankFor(sq, colour) == 4 && b.contents[behind] == 0)
+                out |= pawns & SquareMask[pawnStep(oppositeColor(colour), behind)];
+            return out;
+        }
+        case Knight:
+            return KnightAttacks[sq] & b.knights[colour];
+        case King:
+            return KingAttacks[sq] & b.kings[colour];
+        default: {
+            // A slider looks along the lines its kind moves on only.
+            const Bitboard pieces = piecesOfKind(b, colour, kind);
+            const Occupancy occ = b.occupancy();
+            Bitboard out;
+            if (kind != Bishop)
+                out = sliderAttackers(sq, Line::Rank, pieces, occ) |
+                      sliderAttackers(sq, Line::File, pieces, occ);
+            if (kind != Rook)
+                out |= sliderAttackers(sq, Line::A1H8, pieces, occ) |
+                       sliderAttackers(sq, Line::A8H1, pieces, occ);
+            return out;
+        }
     }
-    return attackersOf(sq, colour, onlyKind(b, colour, kind), b.occupancy());
 }

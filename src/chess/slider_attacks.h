@@ -33,6 +33,11 @@ constexpr Line lineOf(int d) {
 // Rooks and queens move along ranks and files, bishops and queens along diagonals.
 constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
 
+// Whether a piece of the kind moves along the line.
+constexpr bool movesAlong(PieceType kind, Line line) {
+    return kind == Queen || kind == (isStraight(line) ? Rook : Bishop);
+}
+
 // Every square of the line through sq, sq included.
 inline const Bitboard& lineMask(Square sq, Line line) {
     switch (line) {

@@ -69,10 +69,41 @@ static bool containsOriginSeparator(const char* p) {
     return false;
 }
 
+// Whether the text ends at p, but for a check or mate sign.
+static bool endsAt(const char* p) {
+    return *p == '\0' || ((*p == '+' || *p == '#') && p[1] == '\0');
+}
+
+// The shapes most moves are written in, read at once: "e4", "exd5", "Nf3" and "Nxe5", each
+// perhaps with a check or mate sign. Each gives what the general reading gives.
+static bool parseCommonShape(const char* p, SanText& out) {
+    const int c = byteAt(p);
+    if (c >= 'a' && c <= 'h') {
+        const bool capture = p[1] == 'x';
+        const Square to = squareFromText(p + (capture ? 2 : 0));
+        if (to == InvalidSquare || !endsAt(p + (capture ? 4 : 2))) return false;
+        out.piece = Pawn;
+        out.fileHint = c - 'a' + 1;
+        out.capture = capture;
+        out.destination = to;
+        return true;
+    }
+    const PieceType piece = pieceFromLetter(static_cast<char>(c));
+    if (piece < Knight || piece > King) return false;
+    const bool capture = p[1] == 'x';
+    const Square to = squareFromText(p + (capture ? 2 : 1));
+    if (to == InvalidSquare || !endsAt(p + (capture ? 4 : 3))) return false;
+    out.piece = piece;
+    out.capture = capture;
+    out.destination = to;
+    return true;
+}
+
 bool parseSan(const char* text, SanText& out) {
     out = SanText{};
     const char* p = text;
     while (isWhiteSpace(byteAt(p))) ++p;
+    if (parseCommonShape(p, out)) return true;
     const int c = byteAt(p);
     if (c == 'O' || c == 'o' || c == '0') return parseCastling(p, out);
     if (!isLetter(c)) return false;

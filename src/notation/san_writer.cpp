@@ -35,7 +35,7 @@ static char* writeOrigin(char* out, const Board& board, const Move& move, const 
     Bitboard sameKind = facts.sameKindKnown
                             ? facts.sameKind
                             : reachingOfKind(board, move.to, board.sideToMove, kind);
-    if (sameKind.count() <= 1) return out;
+    if (!sameKind.hasSeveral()) return out;
     int sameFile = 0;
     int sameRank = 0;
     for (Square square = sameKind.popFirst(); square != InvalidSquare;

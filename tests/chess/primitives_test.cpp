@@ -73,9 +73,9 @@ TEST(Primitives, FirstBitTableAgreesWithBitScan) {
     // The table-driven lowest square, word by word, equals the bit scan for every single square
     // and for every 16-bit value in both halves of both words.
     auto tableFirst = [](const Bitboard& b) -> Square {
-        if (b.lo == 0 && b.hi == 0) return InvalidSquare;
-        const uint32_t w = b.lo ? b.lo : b.hi;
-        const int base = b.lo ? 0 : 32;
+        if (b.lo() == 0 && b.hi() == 0) return InvalidSquare;
+        const uint32_t w = b.lo() ? b.lo() : b.hi();
+        const int base = b.lo() ? 0 : 32;
         const uint32_t low = w & (0u - w);
         return (low & 0xFFFF) ? base + FirstBit[low & 0xFFFF] : base + 16 + FirstBit[low >> 16];
     };
@@ -96,11 +96,11 @@ TEST(Primitives, BitboardSetOperations) {
     EXPECT_TRUE(a.isSet(sq("h1")));
     a.clear(sq("h1"));
     EXPECT_FALSE(a.isSet(sq("h1")));
-    EXPECT_EQ(a.hi, 1u << (sq("e4") - 32));
+    EXPECT_EQ(a.hi(), 1u << (sq("e4") - 32));
     a.clearAll();
     EXPECT_TRUE(a.isEmpty());
-    EXPECT_EQ(SquareMask[40].hi, 1u << 8);
-    EXPECT_EQ(SquareMask[3].lo, 1u << 3);
+    EXPECT_EQ(SquareMask[40].hi(), 1u << 8);
+    EXPECT_EQ(SquareMask[3].lo(), 1u << 3);
 }
 
 TEST(Primitives, MoveLayout) {
