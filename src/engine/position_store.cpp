@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/data_file_name.h"
-#include "engine/game_log.h"
+#include "engine/surface/game_log.h"
 #include "engine/globals.h"
 #include "platform/message_box.h"
 
