@@ -18,24 +18,12 @@ void Board::reset() {
     sideToMove = White;
     cachedCheckStatus = CheckNotComputed;
     for (Square sq = 0; sq < 64; ++sq) {
-        const PieceType backRank = BackRank[FileOf[sq] - 1];
-        switch (RowOf[sq]) {
-            case 1:
-                contents[sq] = makePiece(backRank, Black);
-                break;
-            case 2:
-                contents[sq] = makePiece(Pawn, Black);
-                break;
-            case 7:
-                contents[sq] = makePiece(Pawn, White);
-                break;
-            case 8:
-                contents[sq] = makePiece(backRank, White);
-                break;
-            default:
-                contents[sq] = 0;
-                break;
-        }
+        // Each side's pieces on the first rank it sees, its pawns on the second.
+        const ColorType side = RowOf[sq] <= 4 ? Black : White;
+        const int rank = rankFor(sq, side);
+        contents[sq] = rank == 1   ? makePiece(BackRank[FileOf[sq] - 1], side)
+                       : rank == 2 ? makePiece(Pawn, side)
+                                   : 0;
     }
     enPassantSquare[Black] = enPassantSquare[White] = InvalidSquare;
     castleStatus[Black] = castleStatus[White] = CanCastleBoth;

@@ -67,14 +67,11 @@ int pieceTargets(const Board& b, Square sq, Square* out) {
             n = slotTargets(b, KnightTargets[sq], c, out, n);
             break;
         case Bishop:
-            n = rayTargets(b, DiagonalRays[sq], c, out, n);
-            break;
         case Rook:
-            n = rayTargets(b, StraightRays[sq], c, out, n);
-            break;
         case Queen:
-            n = rayTargets(b, DiagonalRays[sq], c, out, n);
-            n = rayTargets(b, StraightRays[sq], c, out, n);
+            // A queen's diagonals first, then its ranks and files.
+            if (typeOf(p) != Rook) n = rayTargets(b, DiagonalRays[sq], c, out, n);
+            if (typeOf(p) != Bishop) n = rayTargets(b, StraightRays[sq], c, out, n);
             break;
         case King: {
             const Bitboard nearEnemyKing = KingAttacks[b.kingSquare[o]];
