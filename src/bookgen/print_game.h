@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bookgen/description.h"
-#include "engine/gamelist/game_move_list.h"
 #include "bookgen/line_output.h"
 #include "chess/board.h"
 #include "chess/move.h"
+#include "engine/gamelist/game_move_list.h"
 #include "notation/san_writer.h"
 #include "pgn/tags.h"
 

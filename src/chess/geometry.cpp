@@ -146,7 +146,7 @@ static void addDiagonal(const std::array<std::array<int, 8>, 8>& unrotate, int p
 }
 
 static void buildDiagonalTables(const std::array<std::array<int, 8>, 8>& unrotate,
-                               DiagonalInfo* infos, Bitboard* table) {
+                                DiagonalInfo* infos, Bitboard* table) {
     int used = 0;
     for (int i = 0; i < DiagonalTableSize; ++i) table[i].clearAll();
     for (int p = 0; p < 8; ++p) addDiagonal(unrotate, p, 0, p + 1, infos, table, used);

@@ -52,8 +52,8 @@ static bool opensLineToKing(const Board& b, const Move& m) {
     if (d == 0) return false;
     const ColorType o = oppositeColor(b.sideToMove);
     const Line line = lineOf(d);
-    const Bitboard sliders = (isStraight(line) ? b.rookMovers[o] : b.bishopMovers[o])
-                                 .andNot(SquareMask[m.to]);
+    const Bitboard sliders =
+        (isStraight(line) ? b.rookMovers[o] : b.bishopMovers[o]).andNot(SquareMask[m.to]);
     if (!lineMask(king, line).intersects(sliders)) return false;
     Occupancy occ = b.occupancy();
     occ.remove(m.from);

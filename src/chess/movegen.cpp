@@ -121,7 +121,8 @@ bool isPieceTarget(const Board& b, Square from, Square to) {
             const int d = Direction[from][to];
             if (d == 0) return false;
             const Line line = lineOf(d);
-            if ((typeOf(p) == Bishop && isStraight(line)) || (typeOf(p) == Rook && !isStraight(line)))
+            if ((typeOf(p) == Bishop && isStraight(line)) ||
+                (typeOf(p) == Rook && !isStraight(line)))
                 return false;
             // The way is free when the piece is the nearest one seen from to along the line.
             return lineBlockers(to, line, b.occupancy()).isSet(from);
@@ -172,7 +173,8 @@ int piecesReaching(const Board& b, Square sq, ColorType colour, Square* out) {
 
     // Sliders: the nearest occupied square in each direction, kept when it is a slider of the
     // colour that moves along that line, listed in ray order (diagonal j, then straight j).
-    Bitboard sliders = sliderAttackers(sq, b.rookMovers[colour], b.bishopMovers[colour], b.occupancy());
+    Bitboard sliders =
+        sliderAttackers(sq, b.rookMovers[colour], b.bishopMovers[colour], b.occupancy());
     if (!sliders.isEmpty()) {
         Square byRay[8];
         for (Square& s : byRay) s = InvalidSquare;

@@ -97,8 +97,8 @@ inline Bitboard sliderAttackers(Square sq, Line line, const Bitboard& sliders,
 
 // The rook movers (rooks and queens) and bishop movers (bishops and queens) among the given
 // squares that see sq along any line.
-inline Bitboard sliderAttackers(Square sq, const Bitboard& rookMovers,
-                                const Bitboard& bishopMovers, const Occupancy& occ) {
+inline Bitboard sliderAttackers(Square sq, const Bitboard& rookMovers, const Bitboard& bishopMovers,
+                                const Occupancy& occ) {
     return sliderAttackers(sq, Line::Rank, rookMovers, occ) |
            sliderAttackers(sq, Line::File, rookMovers, occ) |
            sliderAttackers(sq, Line::A1H8, bishopMovers, occ) |

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/data_file_name.h"
-#include "engine/surface/game_log.h"
 #include "engine/globals.h"
+#include "engine/surface/game_log.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -57,7 +57,8 @@ static bool parseCastling(const char* text, SanText& out) {
     for (int i = 0; i < length && cut < 0; ++i)
         if (copy[i] == '#') cut = i;
     if (cut >= 0) copy[cut] = '\0';
-    for (int i = 0; copy[i] != '\0'; ++i) copy[i] = static_cast<char>(toUpperAscii(byteAt(copy + i)));
+    for (int i = 0; copy[i] != '\0'; ++i)
+        copy[i] = static_cast<char>(toUpperAscii(byteAt(copy + i)));
     out.castling = true;
     out.kingSide = sameText(copy, "O-O");
     return out.kingSide || sameText(copy, "O-O-O");

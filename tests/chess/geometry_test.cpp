@@ -3,8 +3,8 @@
 #include <random>
 
 #include "chess/geometry.h"
-#include "chess/slider_attacks.h"
 #include "chess/rotation.h"
+#include "chess/slider_attacks.h"
 #include "chess/square_lists.h"
 #include "chess_test_util.h"
 
@@ -120,8 +120,8 @@ TEST(Geometry, LineLookupsAgreeWithRayWalk) {
             Line line;
             int step;
         };
-        for (const Way way : {Way{Line::Rank, 1}, Way{Line::File, 8}, Way{Line::A1H8, 7},
-                              Way{Line::A8H1, 9}}) {
+        for (const Way way :
+             {Way{Line::Rank, 1}, Way{Line::File, 8}, Way{Line::A1H8, 7}, Way{Line::A8H1, 9}}) {
             EXPECT_EQ(lineOf(way.step), way.line);
             EXPECT_EQ(lineOf(-way.step), way.line);
             for (Square s = 0; s < 64; ++s) {
