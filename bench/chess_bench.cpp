@@ -112,8 +112,9 @@ BENCHMARK(BM_CopyAndDoMove);
 
 // The trial of a move on the bitboards the attack test reads.
 void BM_LeavesKingAttacked(benchmark::State& state) {
-    replay(state,
-           [](Board& b, const Move& m) { benchmark::DoNotOptimize(leavesKingAttacked(b, m)); });
+    replay(state, [](Board& b, const Move& m) {
+        benchmark::DoNotOptimize(leavesKingAttacked(b, m, b.checkStatus() == InCheck));
+    });
 }
 BENCHMARK(BM_LeavesKingAttacked);
 

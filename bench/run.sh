@@ -5,11 +5,11 @@
 #
 # Builds the release configuration in its own build directory, installs the peer tools when
 # missing, then times each pair of commands in the same hyperfine run, round after round, and
-# prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move,
-# the peak resident memory of gamesift on the file, on the corpus with -p 0, on 100000 distinct
-# random games (the duplicate filter full), of the duplicate filter remembering 1 and 5 million
-# games (filter_fill) and on a file of at least 1 GB made by concatenating
-# the corpus, and the micro-benchmarks.
+# prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move, the
+# user time per replayed move of the one-thread runs, the peak resident memory of gamesift on the
+# file, on the corpus with -p 0, on 100000 distinct random games (the duplicate filter full), of the
+# duplicate filter remembering 1 and 5 million games (filter_fill) and on a file of at least 1 GB
+# made by concatenating the corpus, and the micro-benchmarks.
 #
 # Settings through the environment: ROUNDS (3), RUNS per round and command (5), BIG=0 skips the
 # 1 GB file, MICRO=0 skips the micro-benchmarks, BUILD_DIR (build-bench under the project).
@@ -74,6 +74,7 @@ pair() {
     ours=$(awk -F, 'NR == 2 {print $4}' "$work/pair.csv")
     cpu=$(awk -F, 'NR == 2 {print $5 + $6}' "$work/pair.csv")
     one=$(awk -F, 'NR == 3 {print $4}' "$work/pair.csv")
+    awk -F, 'NR == 3 {print $5}' "$work/pair.csv" >>"$work/one_user"
     theirs=$(awk -F, 'NR == 4 {print $4}' "$work/pair.csv")
     ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN {printf "%.2f", a / b}')
     ratio1=$(awk -v a="$theirs" -v b="$one" 'BEGIN {printf "%.2f", a / b}')
@@ -87,11 +88,13 @@ pair() {
     "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${single[@]}" | median)"
 }
 
-rm -f "$work/ours"
+rm -f "$work/ours" "$work/one_user"
 pair pgn-extract "pgn-extract -D -s -C -N -V -pl30 --plylimit 40 --nomovenumbers --noresults --notags $file -o /dev/null"
 pair polyglot "polyglot make-book -pgn $file -bin $work/book.bin -max-ply 40"
 ours=$(median <"$work/ours")
 awk -v t="$ours" -v m="$moves" 'BEGIN {printf "== gamesift median %.3f s: %.1f ns per replayed move\n", t, t * 1e9 / m}'
+one_user=$(median <"$work/one_user")
+awk -v t="$one_user" -v m="$moves" 'BEGIN {printf "== gamesift on one thread: median %.3f s of user time, %.1f ns of user time per replayed move\n", t, t * 1e9 / m}'
 
 # peak RSS in kB of a command whose output is discarded
 peak() {

@@ -136,13 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     owned[length] = '\0';
 
     Board board = original;
-    bool known = false;
-    Move m = readSan(board, board.sideToMove, owned.get(), known);
+    const SanReading reading = readSanMove(board, board.sideToMove, owned.get());
+    const Move m = reading.move;
+    const bool known = reading.status == SanStatus::Legal;
     check(samePosition(board, original), "readSan changed the board");
     if (m.from == InvalidSquare) return 0;
     check(m.from < 64 && m.to < 64, "readSan answered a square off the board");
-    const bool legal = isLegal(board, m.from, m.to) != 0;
+    const bool legal = isLegal(board, m.from, m.to);
     check(legal || !known, "readSan vouched for a move that isLegal refuses");
+    check(legal == isLegal(board, m), "isLegal of the move disagrees with isLegal of its squares");
     if (!legal) return 0;
     check(samePosition(board, original), "isLegal changed the board");
 

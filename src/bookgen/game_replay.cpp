@@ -2,6 +2,8 @@
 
 #include "bookgen/initial_board.h"
 #include "bookgen/print_game.h"
+#include "chess/geometry.h"
+#include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
@@ -18,20 +20,20 @@ void startReplay(Board& board, ReplayGame& game) {
 // Everything a move calls is inlined here: the calls of the reader, the legality test, the move
 // maker and the writer cost more than the few bytes of code they would save.
 [[gnu::flatten]] bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
-    bool known;
-    Move move = readSan(board, game.replaySide, san, known);
-    if (move.from == InvalidSquare || !(known || isLegal(board, move.from, move.to))) return false;
+    const SanReading reading = readSanMove(board, game.replaySide, san);
+    const Move& move = reading.move;
+    if (move.from == InvalidSquare) return false;
+    if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
     game.moves.append(board, move);
-    // The text a kept game prints for this move, written from this very position.
+    // Whether the move gives check, asked once: for the check mark of a printed move and for the
+    // next position, which then knows whether its side to move is in check.
+    const bool checks = givesCheck(board, move);
     if (game.moveTextCount < maxPly) {
-        const bool checks = game.moveLines.add(board, move);
+        // The text a kept game prints for this move, written from this very position.
+        game.moveLines.add(board, move, MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
         ++game.moveTextCount;
-        doMove(board, move);
-        // The check mark already tells whether the side now to move is in check.
-        board.cachedCheckStatus = checks ? InCheck : NotInCheck;
-    } else {
-        doMove(board, move);
     }
+    doMove(board, move, checks);
     game.signature.fold(board.hashCode);
     game.replaySide = oppositeColor(game.replaySide);
     return true;

@@ -28,11 +28,14 @@ void MoveLines::add(const char* san, int length) {
     used = static_cast<std::size_t>(out - buffer.data());
 }
 
-bool MoveLines::add(Board& board, const Move& move) {
+void MoveLines::add(const Board& board, const Move& move, const MoveFacts& facts) {
     char san[SanBufferSize] = {};  // copied whole by the text add
-    const int length = writeSan(board, move, san);
-    add(san, length);
-    return length > 0 && (san[length - 1] == '+' || san[length - 1] == '#');
+    add(san, writeSan(board, move, san, facts));
+}
+
+void MoveLines::add(const Board& board, const Move& move) {
+    char san[SanBufferSize] = {};  // copied whole by the text add
+    add(san, writeSan(board, move, san));
 }
 
 // The move lines of a game's first maxPly moves, replayed on a fresh board.

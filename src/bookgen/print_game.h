@@ -37,9 +37,10 @@ class MoveLines {
         used = 0;
         lineLength = 0;
     }
-    // Adds the SAN text of move, played from board's position. True when the move gives check
-    // (the text carries "+" or "#").
-    bool add(Board& board, const Move& move);
+    // Adds the SAN text of move, played from board's position.
+    void add(const Board& board, const Move& move);
+    // The same, with what the caller already knows of the move (see writeSan).
+    void add(const Board& board, const Move& move, const MoveFacts& facts);
     const char* data() const { return buffer.data(); }
     std::size_t size() const { return used; }
 

@@ -5,23 +5,19 @@
 #include <cstdint>
 
 #include "chess/types.h"
+#include "chess/words.h"
 
-// A set of squares: bit n of lo is square n (0-31), bit n of hi is square 32 + n.
-// The operations go through one 64-bit view so that they compile to single 64-bit instructions.
-struct alignas(8) Bitboard {
-    uint32_t lo = 0;
-    uint32_t hi = 0;
+// A set of squares: bit n of the low word is square n (0-31), bit n of the high word is square
+// 32 + n. The two words are held as one 64-bit word, low word first in memory on the machines we
+// build for: a compiler splits a record of two 32-bit words into its halves and puts them
+// together again through memory, which stalls the processor on every set the attack lookups read.
+struct Bitboard {
+    uint64_t bits = 0;
 
-    // On little-endian machines lo already is the low half of the 64-bit view.
-    static constexpr Bitboard fromValue(uint64_t v) {
-        if constexpr (std::endian::native == std::endian::little) return std::bit_cast<Bitboard>(v);
-        return Bitboard{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
-    }
-    constexpr uint64_t value() const {
-        if constexpr (std::endian::native == std::endian::little)
-            return std::bit_cast<uint64_t>(*this);
-        return (static_cast<uint64_t>(hi) << 32) | lo;
-    }
+    static constexpr Bitboard fromValue(uint64_t v) { return Bitboard{v}; }
+    constexpr uint64_t value() const { return bits; }
+    constexpr uint32_t lo() const { return lowWord(bits); }
+    constexpr uint32_t hi() const { return highWord(bits); }
 
     constexpr void clearAll() { *this = Bitboard{}; }
     constexpr void set(Square sq) { *this = fromValue(value() | (uint64_t{1} << sq)); }
@@ -40,6 +36,11 @@ struct alignas(8) Bitboard {
         return sq;
     }
     constexpr int count() const { return std::popcount(value()); }
+    // Whether the set holds two squares or more, without counting them.
+    constexpr bool hasSeveral() const {
+        const uint64_t v = value();
+        return (v & (v - 1)) != 0;
+    }
     constexpr bool intersects(const Bitboard& o) const { return (value() & o.value()) != 0; }
     constexpr Bitboard andNot(const Bitboard& o) const { return fromValue(value() & ~o.value()); }
 

@@ -2,10 +2,7 @@
 
 #include "chess/geometry.h"
 #include "chess/keys.h"
-
-// Back-rank pieces by file 1..8 (entry 0 unused).
-static constexpr PieceType BackRank[9] = {Empty, Rook,   Knight, Bishop, Queen,
-                                          King,  Bishop, Knight, Rook};
+#include "chess/placement.h"
 
 Board::Board() { reset(); }
 
@@ -21,23 +18,12 @@ void Board::reset() {
     sideToMove = White;
     cachedCheckStatus = CheckNotComputed;
     for (Square sq = 0; sq < 64; ++sq) {
-        switch (RowOf[sq]) {
-            case 1:
-                contents[sq] = makePiece(BackRank[FileOf[sq]], Black);
-                break;
-            case 2:
-                contents[sq] = makePiece(Pawn, Black);
-                break;
-            case 7:
-                contents[sq] = makePiece(Pawn, White);
-                break;
-            case 8:
-                contents[sq] = makePiece(BackRank[FileOf[sq]], White);
-                break;
-            default:
-                contents[sq] = 0;
-                break;
-        }
+        // Each side's pieces on the first rank it sees, its pawns on the second.
+        const ColorType side = RowOf[sq] <= 4 ? Black : White;
+        const int rank = rankFor(sq, side);
+        contents[sq] = rank == 1   ? makePiece(BackRank[FileOf[sq] - 1], side)
+                       : rank == 2 ? makePiece(Pawn, side)
+                                   : 0;
     }
     enPassantSquare[Black] = enPassantSquare[White] = InvalidSquare;
     castleStatus[Black] = castleStatus[White] = CanCastleBoth;
@@ -47,52 +33,13 @@ void Board::reset() {
 
 void Board::rebuild() {
     for (int c = 0; c < 2; ++c) {
-        pawns[c].clearAll();
-        knights[c].clearAll();
-        rookMovers[c].clearAll();
-        bishopMovers[c].clearAll();
-        kings[c].clearAll();
-        occupied[c].clearAll();
+        pawns[c] = knights[c] = rookMovers[c] = bishopMovers[c] = kings[c] = Bitboard{};
+        occupied[c] = Bitboard{};
     }
-    allOccupied.clearAll();
-    occupied90.clearAll();
-    occupiedA1H8.clearAll();
-    occupiedA8H1.clearAll();
-    for (Square sq = 0; sq < 64; ++sq) {
-        const Piece p = contents[sq];
-        if (p == 0) continue;
-        const ColorType c = colorOf(p);
-        const MaskRecord& m = MaskRecords[sq];
-        occupied[c] |= m.mask;
-        allOccupied |= m.mask;
-        occupiedA1H8 |= m.maskA1H8;
-        occupiedA8H1 |= m.maskA8H1;
-        occupied90 |= m.mask90;
-        switch (typeOf(p)) {
-            case Pawn:
-                pawns[c] |= m.mask;
-                break;
-            case Knight:
-                knights[c] |= m.mask;
-                break;
-            case Bishop:
-                bishopMovers[c] |= m.mask;
-                break;
-            case Rook:
-                rookMovers[c] |= m.mask;
-                break;
-            case Queen:
-                rookMovers[c] |= m.mask;
-                bishopMovers[c] |= m.mask;
-                break;
-            case King:
-                kings[c] |= m.mask;
-                kingSquare[c] = sq;
-                break;
-            default:
-                break;
-        }
-    }
+    allOccupied = occupied90 = occupiedA1H8 = occupiedA8H1 = Bitboard{};
+    // Each piece put on the emptied bitboards; the hash code is then computed afresh.
+    for (Square sq = 0; sq < 64; ++sq)
+        if (contents[sq] != 0) putPiece(*this, sq, contents[sq]);
     hashCode = computeHashCode();
 }
 
@@ -104,6 +51,5 @@ HashCode Board::computeHashCode() const {
     const Square e = enPassantSquare[oppositeColor(sideToMove)];
     h ^= EnPassantKeys[e == InvalidSquare ? 0 : e];
     h ^= BlackCastleKeys[castleStatus[Black]] ^ WhiteCastleKeys[castleStatus[White]];
-    h.lo = (h.lo & ~1u) | (sideToMove == Black ? 1u : 0u);
-    return h;
+    return h.withSideToMove(sideToMove == Black);
 }

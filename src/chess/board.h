@@ -4,6 +4,7 @@
 
 #include "chess/bitboard.h"
 #include "chess/hash_code.h"
+#include "chess/occupancy.h"
 #include "chess/types.h"
 
 // Castling state of one side; moves only forward through these values.
@@ -58,12 +59,16 @@ struct Board {
     void rebuild();
     HashCode computeHashCode() const;
 
-    // 1 when a piece of side attacks sq (0 for InvalidSquare).
-    int isAttacked(Square sq, ColorType side) const;
+    // Whether a piece of side attacks sq (false for InvalidSquare).
+    bool isAttacked(Square sq, ColorType side) const;
     // The squares of side's pieces that attack sq (a real square).
     Bitboard attackers(Square sq, ColorType side) const;
-    // Whether the side to move is in check; computed once per position.
+    // Whether the side to move is in check; computed once per position, unless the move that
+    // made the position handed the answer on.
     CheckStatus checkStatus();
+
+    // The four occupancy bitboards, for the slider lookups.
+    Occupancy occupancy() const { return {allOccupied, occupied90, occupiedA1H8, occupiedA8H1}; }
 
   private:
     // Field by field rather than as one block: compilers copy the pieces with vector moves,

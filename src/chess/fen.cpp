@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "chess/castling.h"
+#include "chess/squares.h"
+
 static bool refuse(std::string* error, const char* why) {
     if (error) *error = why;
     return false;
@@ -117,13 +120,15 @@ bool loadFen(Board& board, const char* fen, std::string* error) {
     }
     for (int c = 0; c < 2; ++c) {
         const ColorType colour = static_cast<ColorType>(c);
-        const Square kingHome = colour == White ? 60 : 4;
+        const Square kingHome = castlingSquares(colour, true).kingFrom;
         const bool any = rights[c][0] || rights[c][1];
         if (any && b.contents[kingHome] != makePiece(King, colour))
             return refuse(error, "a castling right needs the king on its starting square");
-        if (rights[c][0] && b.contents[kingHome + 3] != makePiece(Rook, colour))
+        if (rights[c][0] &&
+            b.contents[castlingSquares(colour, true).rookFrom] != makePiece(Rook, colour))
             return refuse(error, "a king-side castling right needs the rook on its corner");
-        if (rights[c][1] && b.contents[kingHome - 4] != makePiece(Rook, colour))
+        if (rights[c][1] &&
+            b.contents[castlingSquares(colour, false).rookFrom] != makePiece(Rook, colour))
             return refuse(error, "a queen-side castling right needs the rook on its corner");
         b.castleStatus[c] = rights[c][0] ? (rights[c][1] ? CanCastleBoth : CanCastleKSide)
                                          : (rights[c][1] ? CanCastleQSide : CantCastle);
@@ -140,8 +145,8 @@ bool loadFen(Board& board, const char* fen, std::string* error) {
             return refuse(error,
                           "the en passant square is not on the rank the side that just "
                           "moved passes over");
-        const Square pawnSquare = passed - 8 * PawnDirection[b.sideToMove];
-        const Square startSquare = passed + 8 * PawnDirection[b.sideToMove];
+        const Square pawnSquare = pawnStep(mover, passed);
+        const Square startSquare = pawnStep(b.sideToMove, passed);
         if (b.contents[pawnSquare] != makePiece(Pawn, mover) || b.contents[passed] != 0 ||
             b.contents[startSquare] != 0)
             return refuse(error, "the en passant square does not follow a two-square pawn advance");

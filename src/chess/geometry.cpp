@@ -22,7 +22,6 @@ DiagonalInfo DiagonalInfoA1H8[64];
 DiagonalInfo DiagonalInfoA8H1[64];
 Bitboard DiagonalBlockersA1H8[DiagonalTableSize];
 Bitboard DiagonalBlockersA8H1[DiagonalTableSize];
-int DiagonalBlockerCount = 0;
 
 void initMasks() {
     for (int sq = 0; sq < 64; ++sq) {
@@ -146,19 +145,17 @@ static void addDiagonal(const std::array<std::array<int, 8>, 8>& unrotate, int p
         infos[unrotate[p][shift + j]] = DiagonalInfo{p, shift, j, (1 << length) - 1, start};
 }
 
-static int buildDiagonalTables(const std::array<std::array<int, 8>, 8>& unrotate,
-                               DiagonalInfo* infos, Bitboard* table) {
+static void buildDiagonalTables(const std::array<std::array<int, 8>, 8>& unrotate,
+                                DiagonalInfo* infos, Bitboard* table) {
     int used = 0;
     for (int i = 0; i < DiagonalTableSize; ++i) table[i].clearAll();
     for (int p = 0; p < 8; ++p) addDiagonal(unrotate, p, 0, p + 1, infos, table, used);
     for (int p = 0; p < 8; ++p) addDiagonal(unrotate, p, p + 1, 7 - p, infos, table, used);
-    return used;
 }
 
 void initGeometry() {
     buildSquareTables();
     numberPatterns();
-    DiagonalBlockerCount =
-        buildDiagonalTables(UnrotateA1H8, DiagonalInfoA1H8, DiagonalBlockersA1H8);
+    buildDiagonalTables(UnrotateA1H8, DiagonalInfoA1H8, DiagonalBlockersA1H8);
     buildDiagonalTables(UnrotateA8H1, DiagonalInfoA8H1, DiagonalBlockersA8H1);
 }

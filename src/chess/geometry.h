@@ -57,8 +57,6 @@ extern DiagonalInfo DiagonalInfoA1H8[64];
 extern DiagonalInfo DiagonalInfoA8H1[64];
 extern Bitboard DiagonalBlockersA1H8[DiagonalTableSize];
 extern Bitboard DiagonalBlockersA8H1[DiagonalTableSize];
-// Entries filled per orientation (219 after initGeometry).
-extern int DiagonalBlockerCount;
 
 // Fills MaskRecords and FirstBit. Calling it again is harmless.
 void initMasks();

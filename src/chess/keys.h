@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "chess/hash_code.h"
+#include "chess/squares.h"
+#include "chess/types.h"
 
 // The Zobrist keys of the hash code: 1100 distinct 64-bit values from a fixed-seed splitmix64
 // sequence. Four keys are fixed to the values the opening classification table was built
@@ -34,7 +36,7 @@ constexpr KeyTables makeKeyTables() {
     k.enPassant[0] = HashCode::fromValue(0x6C207454DD4A2536ull);
     k.whiteCastle[0] = HashCode::fromValue(0x85F1AF3AAA504B75ull);
     k.blackCastle[0] = HashCode::fromValue(0x21972535EC9936DDull);
-    k.piece[60][14] = HashCode::fromValue(0x62FA503596CB2982ull);
+    k.piece[E1][makePiece(King, White)] = HashCode::fromValue(0x62FA503596CB2982ull);
 
     // Bit 0 of a hash code carries the side to move, so only bits 1-63 are solved for; each
     // solved key keeps its own generated bit 0.
@@ -42,27 +44,29 @@ constexpr KeyTables makeKeyTables() {
     auto solve = [](HashCode& key, uint64_t rest, uint64_t target) {
         key = HashCode::fromValue(((target ^ rest) & ~SideBit) | (key.value() & SideBit));
     };
-    constexpr int BackRank[8] = {4, 2, 3, 5, 6, 3, 2, 4};
+    const Piece whitePawn = makePiece(Pawn, White);
+    const Piece blackPawn = makePiece(Pawn, Black);
     uint64_t initial = k.enPassant[0].value() ^ k.blackCastle[0].value() ^ k.whiteCastle[0].value();
     for (int f = 0; f < 8; ++f) {
-        if (f != 0) initial ^= k.piece[f][BackRank[f]].value();
-        initial ^= k.piece[8 + f][1].value() ^ k.piece[48 + f][9].value() ^
-                   k.piece[56 + f][BackRank[f] + 8].value();
+        if (f != 0) initial ^= k.piece[A8 + f][makePiece(BackRank[f], Black)].value();
+        initial ^= k.piece[A7 + f][blackPawn].value() ^ k.piece[A2 + f][whitePawn].value() ^
+                   k.piece[A1 + f][makePiece(BackRank[f], White)].value();
     }
     // Initial position, solved through the Black rook on a8.
-    solve(k.piece[0][4], initial, 0xAE2FF225D5D007CEull);
-    initial ^= k.piece[0][4].value();
+    HashCode& blackRookA8 = k.piece[A8][makePiece(Rook, Black)];
+    solve(blackRookA8, initial, 0xAE2FF225D5D007CEull);
+    initial ^= blackRookA8.value();
 
-    // 1.e4: the White pawn leaves e2 (52) for e4 (36) and the en passant key changes.
-    const uint64_t afterE4Rest =
-        initial ^ k.piece[52][9].value() ^ k.piece[36][9].value() ^ k.enPassant[0].value();
-    solve(k.enPassant[36], afterE4Rest, 0xDF2CAFCC2144085Bull);
-    const uint64_t afterE4 = afterE4Rest ^ k.enPassant[36].value();
+    // 1.e4: the White pawn leaves e2 for e4 and the en passant key changes.
+    const uint64_t afterE4Rest = initial ^ k.piece[E2][whitePawn].value() ^
+                                 k.piece[E4][whitePawn].value() ^ k.enPassant[0].value();
+    solve(k.enPassant[E4], afterE4Rest, 0xDF2CAFCC2144085Bull);
+    const uint64_t afterE4 = afterE4Rest ^ k.enPassant[E4].value();
 
-    // 1...e5: White's en passant key gives way, the Black pawn goes e7 (12) -> e5 (28).
-    const uint64_t afterE5Rest =
-        afterE4 ^ k.enPassant[36].value() ^ k.piece[12][1].value() ^ k.piece[28][1].value();
-    solve(k.enPassant[28], afterE5Rest, 0xD0BA61BAABDD04B8ull);
+    // 1...e5: White's en passant key gives way, the Black pawn goes e7 -> e5.
+    const uint64_t afterE5Rest = afterE4 ^ k.enPassant[E4].value() ^
+                                 k.piece[E7][blackPawn].value() ^ k.piece[E5][blackPawn].value();
+    solve(k.enPassant[E5], afterE5Rest, 0xD0BA61BAABDD04B8ull);
     return k;
 }
 

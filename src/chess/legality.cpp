@@ -1,11 +1,13 @@
 #include "chess/legality.h"
 
-#include "chess/attack_test.h"
+#include "chess/attacks.h"
+#include "chess/castling.h"
 #include "chess/make_move.h"
+#include "chess/move_trial.h"
 #include "chess/movegen.h"
-#include "chess/open_line.h"
+#include "chess/slider_attacks.h"
 
-// The candidate move of isLegal: a pawn reaching the last rank is tried as a queen.
+// The candidate move of a pair of squares: a pawn reaching the last rank is tried as a queen.
 static Move candidateMove(const Board& board, Square from, Square to) {
     const int promotion = typeOf(board.contents[from]) == Pawn && rankFor(to, board.sideToMove) == 8
                               ? Queen
@@ -13,88 +15,89 @@ static Move candidateMove(const Board& board, Square from, Square to) {
     return createMove(board, from, to, promotion);
 }
 
+// What tells two moves of one position apart: the first word, with the promotion piece of a move
+// that is no promotion, which has no effect there, left out.
+static uint32_t identity(const Move& m) {
+    Move key = m;
+    if (key.moveType != Promotion) key.promotion = InvalidPiece;
+    return key.firstWord();
+}
+
 static bool listed(const Move* moves, int count, const Move& candidate) {
-    const uint32_t wanted = candidate.firstWord();
+    const uint32_t wanted = identity(candidate);
     for (int i = 0; i < count; ++i)
-        if (moves[i].firstWord() == wanted) return true;
+        if (identity(moves[i]) == wanted) return true;
     return false;
 }
 
-int isLegalByGeneration(Board& board, Square from, Square to) {
-    if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
-    if (board.contents[from] == 0) return 0;
+static bool onBoard(Square sq) { return sq >= 0 && sq <= 63; }
+
+bool isLegalByGeneration(Board& board, Square from, Square to) {
+    if (!onBoard(from) || !onBoard(to) || board.contents[from] == 0) return false;
     const Move candidate = candidateMove(board, from, to);
     Move moves[MaxMoves];
     const int count = MoveGenerator(board).generateAllMoves(moves);
-    if (!listed(moves, count, candidate)) return 0;
+    if (!listed(moves, count, candidate)) return false;
     Board trial = board;
     doMove(trial, candidate);
-    return trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove) ? 0 : 1;
+    return !trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
 }
 
-// Whether the mover's king stands attacked once the move is made, as doMove would leave it:
-// the trial touches only the occupancies and the opponent's sets that the attack test reads.
-int leavesKingAttacked(const Board& b, const Move& m) {
-    // Known to be out of check, a piece other than the king that takes nothing but what stands on
-    // its destination (no en passant) can only expose its king along the line it leaves.
-    if (b.cachedCheckStatus == NotInCheck && m.movedPiece != King && m.moveType != EnPassant)
-        return opensLineToKing(b, m.from, m.to) ? 1 : 0;
-    const ColorType c = b.sideToMove;
-    const ColorType o = oppositeColor(c);
-    TrialOccupancy occ{b.allOccupied, b.occupied90, b.occupiedA1H8, b.occupiedA8H1};
-    Bitboard pawns = b.pawns[o], knights = b.knights[o];
-    Bitboard rooks = b.rookMovers[o], bishops = b.bishopMovers[o];
-
-    Square king = b.kingSquare[c];
-    if (m.moveType == KCastle || m.moveType == QCastle) {
-        const bool kside = m.moveType == KCastle;
-        occ.remove(king);
-        occ.remove(kside ? king + 3 : king - 4);
-        occ.add(kside ? king + 1 : king - 1);
-        king += kside ? 2 : -2;
-        occ.add(king);
-    } else {
-        occ.remove(m.from);
-        occ.add(m.to);
-        if (m.capturedPiece != Empty) {
-            const Square cs = m.moveType == EnPassant ? b.enPassantSquare[o] : m.to;
-            const Bitboard keep = MaskRecords[cs].clearMask;
-            pawns &= keep;
-            knights &= keep;
-            rooks &= keep;
-            bishops &= keep;
-            if (m.moveType == EnPassant) occ.remove(cs);
-        }
-        if (m.movedPiece == King) king = m.to;
-    }
-    return squareAttacked(king, o, pawns, knights, b.kings[o], rooks, bishops, occ.all, occ.r90,
-                          occ.a1h8, occ.a8h1) != 0;
+// Out of check, a piece other than the king that takes nothing but what stands on its destination
+// (no en passant) can only expose its king along the line it leaves: the piece arriving can only
+// block, and the piece taken attacks no more.
+static bool opensLineToKing(const Board& b, const Move& m) {
+    const Square king = b.kingSquare[b.sideToMove];
+    const int d = Direction[king][m.from];
+    if (d == 0) return false;
+    const ColorType o = oppositeColor(b.sideToMove);
+    const Line line = lineOf(d);
+    const Bitboard sliders =
+        (isStraight(line) ? b.rookMovers[o] : b.bishopMovers[o]).andNot(SquareMask[m.to]);
+    if (!lineMask(king, line).intersects(sliders)) return false;
+    Occupancy occ = b.occupancy();
+    occ.remove(m.from);
+    occ.add(m.to);
+    return !sliderAttackers(king, line, sliders, occ).isEmpty();
 }
 
-// Whether generateAllMoves, outside check, lists a move with the candidate's first word.
+bool leavesKingAttacked(const Board& b, const Move& m, bool inCheck) {
+    if (!inCheck && m.movedPiece != King && m.moveType != EnPassant) return opensLineToKing(b, m);
+    const MoveTrial t = tryMove(b, m);
+    return !attackersOf(t.moverKing, oppositeColor(b.sideToMove), t.opponent, t.occupancy)
+                .isEmpty();
+}
+
+// Whether generateAllMoves, outside check, lists a move with the candidate's identity.
 static bool generatorLists(const Board& b, const Move& candidate) {
-    const Piece piece = b.contents[candidate.from];
-    if (colorOf(piece) != b.sideToMove) return false;
+    if (colorOf(b.contents[candidate.from]) != b.sideToMove) return false;
     if (candidate.moveType == KCastle || candidate.moveType == QCastle) {
         // A king's own targets are its neighbours, so a two-square king move is a castling.
-        const Square k = b.kingSquare[b.sideToMove];
-        const bool kside = candidate.moveType == KCastle;
-        return candidate.from == k && candidate.to == (kside ? k + 2 : k - 2) &&
-               castlingAllowed(b, kside);
+        const bool kingSide = candidate.moveType == KCastle;
+        const CastlingSquares& cs = castlingSquares(b.sideToMove, kingSide);
+        return candidate.from == cs.kingFrom && candidate.to == cs.kingTo &&
+               castlingAllowed(b, kingSide);
     }
     return isPieceTarget(b, candidate.from, candidate.to);
 }
 
-int isLegal(Board& board, Square from, Square to) {
-    if (from < 0 || from > 63 || to < 0 || to > 63) return 0;
-    if (board.contents[from] == 0) return 0;
-    const Move candidate = candidateMove(board, from, to);
-    if (board.checkStatus() == InCheck) {
+static bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
+
+bool isLegal(Board& board, const Move& move) {
+    if (!onBoard(move.from) || !onBoard(move.to) || board.contents[move.from] == 0) return false;
+    if (move.moveType == Promotion && !isPromotionPiece(move.promotion)) return false;
+    const bool inCheck = board.checkStatus() == InCheck;
+    if (inCheck) {
         Move moves[MaxMoves];
         const int count = MoveGenerator(board).generateEvasions(moves);
-        if (!listed(moves, count, candidate)) return 0;
-    } else {
-        if (!generatorLists(board, candidate)) return 0;
+        if (!listed(moves, count, move)) return false;
+    } else if (!generatorLists(board, move)) {
+        return false;
     }
-    return leavesKingAttacked(board, candidate) ? 0 : 1;
+    return !leavesKingAttacked(board, move, inCheck);
+}
+
+bool isLegal(Board& board, Square from, Square to) {
+    if (!onBoard(from) || !onBoard(to) || board.contents[from] == 0) return false;
+    return isLegal(board, candidateMove(board, from, to));
 }

@@ -3,22 +3,26 @@
 #include "chess/board.h"
 #include "chess/move.h"
 
-// 1 when the side to move may move the piece on from to to. The board is left as it was,
-// apart from its cached check answer. The promotion piece plays no part.
-//
-// The answer is that of isLegalByGeneration: the move must be one the move generator lists for
-// the position (evasions when in check) and must not leave the mover's king attacked. Outside
-// check it asks only the moving piece for its targets instead of listing every move, and it
-// plays the trial move on the few bitboards the attack test reads instead of a Board copy.
-int isLegal(Board& board, Square from, Square to);
+// Whether the side to move may play the move: the move must be one the move generator lists for
+// the position (evasions when in check) and must not leave the mover's king attacked, the
+// answer of isLegalByGeneration. The move is one that createMove built for this position, or one
+// of the four castling moves; a promotion piece counts only on a promotion, where it must be a
+// knight, bishop, rook or queen. The board is left as it was, apart from its check answer, which
+// is computed when not known. Outside check only the moving piece is asked for its targets, and
+// the trial runs on the few bitboards the attack test reads instead of a copy of the board.
+bool isLegal(Board& board, const Move& move);
 
-// 1 when making the move would leave the mover's own king attacked, as a trial doMove on a copy
-// followed by isAttacked would tell, but without copying the board. The move must be one that
-// createMove built for this position, or one of the four castling moves. When the board already
-// knows that the side to move is not in check, a move of a piece other than the king (and no en
-// passant) is answered from the one line it leaves.
-int leavesKingAttacked(const Board& board, const Move& move);
+// Whether the side to move may move the piece on from to to, the promotion piece playing no
+// part: isLegal of the move createMove builds, a pawn reaching the last rank taken as a queen.
+// Squares off the board and an empty from square give false.
+bool isLegal(Board& board, Square from, Square to);
 
-// The same answer the long way: generate every move, search the list, and try the move on a
-// copy of the board. Kept as the reference that isLegal is checked against.
-int isLegalByGeneration(Board& board, Square from, Square to);
+// Whether making the move would leave the mover's own king attacked, as a trial doMove on a copy
+// followed by isAttacked would tell, but without copying the board. The move meets isLegal's
+// terms; inCheck is whether the side to move is in check. Out of check, a move of a piece other
+// than the king (and no en passant) is answered from the one line it leaves.
+bool leavesKingAttacked(const Board& board, const Move& move, bool inCheck);
+
+// The same answer as isLegal(board, from, to) the long way: generate every move, search the list,
+// and try the move on a copy of the board. Kept as the reference that isLegal is checked against.
+bool isLegalByGeneration(Board& board, Square from, Square to);

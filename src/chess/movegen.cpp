@@ -1,9 +1,11 @@
 #include "chess/movegen.h"
 
+#include "chess/castling.h"
 #include "chess/geometry.h"
-#include "chess/line_blockers.h"
 #include "chess/pins.h"
+#include "chess/slider_attacks.h"
 #include "chess/square_lists.h"
+#include "chess/squares.h"
 
 static inline bool isEmptySquare(const Board& b, Square sq) { return b.contents[sq] == 0; }
 
@@ -65,14 +67,11 @@ int pieceTargets(const Board& b, Square sq, Square* out) {
             n = slotTargets(b, KnightTargets[sq], c, out, n);
             break;
         case Bishop:
-            n = rayTargets(b, DiagonalRays[sq], c, out, n);
-            break;
         case Rook:
-            n = rayTargets(b, StraightRays[sq], c, out, n);
-            break;
         case Queen:
-            n = rayTargets(b, DiagonalRays[sq], c, out, n);
-            n = rayTargets(b, StraightRays[sq], c, out, n);
+            // A queen's diagonals first, then its ranks and files.
+            if (typeOf(p) != Rook) n = rayTargets(b, DiagonalRays[sq], c, out, n);
+            if (typeOf(p) != Bishop) n = rayTargets(b, StraightRays[sq], c, out, n);
             break;
         case King: {
             const Bitboard nearEnemyKing = KingAttacks[b.kingSquare[o]];
@@ -121,11 +120,12 @@ bool isPieceTarget(const Board& b, Square from, Square to) {
         case Queen: {
             const int d = Direction[from][to];
             if (d == 0) return false;
-            const bool straight = d == 1 || d == -1 || d == 8 || d == -8;
-            if ((typeOf(p) == Bishop && straight) || (typeOf(p) == Rook && !straight)) return false;
-            for (Square s = from + d; s != to; s += d)
-                if (b.contents[s] != 0) return false;
-            return true;
+            const Line line = lineOf(d);
+            if ((typeOf(p) == Bishop && isStraight(line)) ||
+                (typeOf(p) == Rook && !isStraight(line)))
+                return false;
+            // The way is free when the piece is the nearest one seen from to along the line.
+            return lineBlockers(to, line, b.occupancy()).isSet(from);
         }
         default:
             return false;
@@ -146,10 +146,10 @@ int piecesReaching(const Board& b, Square sq, ColorType colour, Square* out) {
     int n = 0;
     const Piece pawn = makePiece(Pawn, colour);
     if (isEmptySquare(b, sq)) {
-        const Square behind = colour == White ? sq + 8 : sq - 8;
+        const Square behind = pawnStep(oppositeColor(colour), sq);
         if (holdsPiece(b, behind, pawn)) out[n++] = behind;
         if (rankFor(sq, colour) == 4 && isEmptySquare(b, behind)) {
-            const Square twoBehind = colour == White ? sq + 16 : sq - 16;
+            const Square twoBehind = pawnStep(oppositeColor(colour), behind);
             if (holdsPiece(b, twoBehind, pawn)) out[n++] = twoBehind;
         }
     } else if (rankFor(sq, colour) != 1) {
@@ -173,15 +173,8 @@ int piecesReaching(const Board& b, Square sq, ColorType colour, Square* out) {
 
     // Sliders: the nearest occupied square in each direction, kept when it is a slider of the
     // colour that moves along that line, listed in ray order (diagonal j, then straight j).
-    const Bitboard& rooks = b.rookMovers[colour];
-    const Bitboard& bishops = b.bishopMovers[colour];
-    Bitboard sliders;
-    if ((RankMask[RowOf[sq]] | FileMask[FileOf[sq]]).intersects(rooks))
-        sliders = (rankBlockers(sq, b.allOccupied) | fileBlockers(sq, b.occupied90)) & rooks;
-    if ((DiagonalA1H8[sq] | DiagonalA8H1[sq]).intersects(bishops))
-        sliders |=
-            (diagonalBlockersA1H8(sq, b.occupiedA1H8) | diagonalBlockersA8H1(sq, b.occupiedA8H1)) &
-            bishops;
+    Bitboard sliders =
+        sliderAttackers(sq, b.rookMovers[colour], b.bishopMovers[colour], b.occupancy());
     if (!sliders.isEmpty()) {
         Square byRay[8];
         for (Square& s : byRay) s = InvalidSquare;
@@ -215,27 +208,22 @@ static inline Move makeMove(Square from, Square to, int promotion, int moved, in
 
 bool castlingAllowed(const Board& b, bool kingSide) {
     const ColorType side = b.sideToMove;
-    const ColorType opp = oppositeColor(side);
-    const Square K = b.kingSquare[side];
-    const CastleStatus s = b.castleStatus[side];
-    if (kingSide)
-        return (s == CanCastleBoth || s == CanCastleKSide) && isEmptySquare(b, K + 1) &&
-               isEmptySquare(b, K + 2) && !b.isAttacked(K, opp) && !b.isAttacked(K + 1, opp) &&
-               !b.isAttacked(K + 2, opp);
-    return (s == CanCastleBoth || s == CanCastleQSide) && isEmptySquare(b, K - 1) &&
-           isEmptySquare(b, K - 2) && isEmptySquare(b, K - 3) && !b.isAttacked(K, opp) &&
-           !b.isAttacked(K - 1, opp) && !b.isAttacked(K - 2, opp);
+    const CastlingSquares& cs = castlingSquares(side, kingSide);
+    if (!castlingRight(b.castleStatus[side], kingSide) || b.allOccupied.intersects(cs.mustBeEmpty))
+        return false;
+    Bitboard path = cs.kingPath;
+    for (Square s = path.popFirst(); s != InvalidSquare; s = path.popFirst())
+        if (b.isAttacked(s, oppositeColor(side))) return false;
+    return true;
 }
 
 int MoveGenerator::generateAllMoves(Move* out) {
     Board& b = board_;
     if (b.checkStatus() == InCheck) return generateEvasions(out);
     const ColorType side = b.sideToMove;
-    const Square K = b.kingSquare[side];
     int n = 0;
-    if (castlingAllowed(b, true)) out[n++] = makeMove(K, K + 2, InvalidPiece, King, Empty, KCastle);
-    if (castlingAllowed(b, false))
-        out[n++] = makeMove(K, K - 2, InvalidPiece, King, Empty, QCastle);
+    for (bool kingSide : {true, false})
+        if (castlingAllowed(b, kingSide)) out[n++] = castlingMove(side, kingSide);
 
     Square targets[MaxTargets];
     Bitboard pieces = b.occupied[side];
@@ -261,9 +249,7 @@ int MoveGenerator::generateAllMoves(Move* out) {
 int kingEvasionTargets(const Board& b, const Bitboard& checkers, Square* out) {
     const ColorType opp = oppositeColor(b.sideToMove);
     const Square K = b.kingSquare[b.sideToMove];
-    const uint64_t checkerBits = checkers.value();
-    const bool single = checkerBits != 0 && (checkerBits & (checkerBits - 1)) == 0;
-    const Square C = single ? checkers.firstSquare() : InvalidSquare;
+    const Square C = checkers.hasSeveral() ? InvalidSquare : checkers.firstSquare();
     Square targets[MaxTargets];
     const int nt = pieceTargets(b, K, targets);
     int n = 0;
@@ -294,14 +280,10 @@ int MoveGenerator::generateEvasions(Move* out) {
     const ColorType opp = oppositeColor(own);
     const Square K = b.kingSquare[own];
     const Bitboard checkers = b.attackers(K, opp);
-    // Only "none, one, or more" matters below.
-    const uint64_t checkerBits = checkers.value();
-    const int checkerCount = checkerBits == 0 ? 0 : (checkerBits & (checkerBits - 1)) ? 2 : 1;
-    Square C = InvalidSquare;
     int n = 0;
 
-    if (checkerCount == 1) {
-        C = checkers.firstSquare();
+    if (!checkers.isEmpty() && !checkers.hasSeveral()) {
+        const Square C = checkers.firstSquare();
         const bool promotes = rankFor(C, own) == 8;
 
         Bitboard captors = b.attackers(C, own);
@@ -321,18 +303,15 @@ int MoveGenerator::generateEvasions(Move* out) {
         }
 
         if (C == b.enPassantSquare[opp]) {
-            const Square T = C + 8 * PawnDirection[own];
+            // The checking pawn stands beside the capturing one, on a rank its king is not on,
+            // so taking it away opens no line through the capturing pawn: its own pin decides.
+            const Square T = pawnStep(own, C);
             const Piece ownPawn = makePiece(Pawn, own);
             const Square sides[2] = {FileOf[C] != 8 ? C + 1 : InvalidSquare,
                                      FileOf[C] != 1 ? C - 1 : InvalidSquare};
-            for (Square S : sides) {
-                if (S == InvalidSquare || b.contents[S] != ownPawn) continue;
-                const Piece checker = b.contents[C];
-                b.contents[C] = 0;
-                const int exposes = exposesKing(b, S, T);
-                b.contents[C] = checker;
-                if (!exposes) out[n++] = makeMove(S, T, InvalidPiece, Pawn, Pawn, EnPassant);
-            }
+            for (Square S : sides)
+                if (S != InvalidSquare && b.contents[S] == ownPawn && !exposesKing(b, S, T))
+                    out[n++] = makeMove(S, T, InvalidPiece, Pawn, Pawn, EnPassant);
         }
 
         const PieceType checkerKind = typeOf(b.contents[C]);

@@ -10,7 +10,7 @@ uint64_t perft(Board& board, int depth) {
     const int count = MoveGenerator(board).generateAllMoves(moves);
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
-        if (!isLegal(board, moves[i].from, moves[i].to)) continue;
+        if (!isLegal(board, moves[i])) continue;
         if (depth == 1) {
             ++total;
             continue;

@@ -1,75 +1,36 @@
 #include "chess/pins.h"
 
-#include <cstdlib>
+#include "chess/geometry.h"
+#include "chess/slider_attacks.h"
 
-#include "chess/square_lists.h"
-
-// Index of a direction in DiagonalRays (-7, -9, +9, +7) or StraightRays (-8, +8, +1, -1).
-static int rayIndex(const std::array<int, 4>& dirs, int step) {
-    for (int i = 0; i < 4; ++i)
-        if (dirs[i] == step) return i;
-    return -1;
-}
-
-int findPin(const Board& board, Square sq, Piece& pinner, Square& pinnerSquare, int& direction) {
+bool findPin(const Board& board, Square sq, Piece& pinner, Square& pinnerSquare, int& direction) {
     const Piece piece = board.contents[sq];
-    if (piece == 0 || typeOf(piece) == King) return 0;
+    if (piece == 0 || typeOf(piece) == King) return false;
     const ColorType own = colorOf(piece);
     const ColorType enemy = oppositeColor(own);
     const Square king = board.kingSquare[own];
-
-    int step;
-    bool straight;
-    if (FileOf[sq] == FileOf[king]) {
-        step = sq < king ? -8 : +8;
-        straight = true;
-    } else if (RowOf[sq] == RowOf[king]) {
-        step = sq < king ? -1 : +1;
-        straight = true;
-    } else if (SquareColor[sq] == SquareColor[king] && (sq - king) % 9 == 0) {
-        step = sq < king ? -9 : +9;
-        straight = false;
-    } else if (SquareColor[sq] == SquareColor[king] && (sq - king) % 7 == 0) {
-        step = sq < king ? -7 : +7;
-        straight = false;
-    } else {
-        return 0;
-    }
-
-    const SquareSlot& ray = straight ? StraightRays[sq][rayIndex(StraightDirections, step)]
-                                     : DiagonalRays[sq][rayIndex(DiagonalDirections, step)];
-    Square found = InvalidSquare;
-    for (int i = 0; i < 8 && ray[i] != EndOfList; ++i) {
-        if (board.contents[ray[i]] != 0) {
-            found = ray[i];
-            break;
-        }
-    }
-    if (found == InvalidSquare) return 0;
-    const Piece occupant = board.contents[found];
-    if (colorOf(occupant) != enemy) return 0;
-    const PieceType kind = typeOf(occupant);
-    if (kind != Queen && kind != (straight ? Rook : Bishop)) return 0;
-
-    pinner = occupant;
+    const int towardKing = Direction[sq][king];
+    if (towardKing == 0) return false;
+    // The nearest pieces on both sides of sq along the line: the king on one side, and on the
+    // other an enemy slider that moves along that line.
+    const Line line = lineOf(towardKing);
+    const Bitboard nearest = lineBlockers(sq, line, board.occupancy());
+    if (!nearest.isSet(king)) return false;
+    const Bitboard sliders = isStraight(line) ? board.rookMovers[enemy] : board.bishopMovers[enemy];
+    const Square found = (nearest & sliders).firstSquare();
+    if (found == InvalidSquare) return false;
+    pinner = board.contents[found];
     pinnerSquare = found;
-    direction = step;
-    for (Square s = sq - step;; s -= step) {
-        if (s < 0 || s > 63) return 0;
-        if (s == king) return 1;
-        if (board.contents[s] != 0) return 0;
-    }
+    direction = -towardKing;
+    return true;
 }
 
-int exposesKing(const Board& board, Square from, Square to) {
-    if (!board.isAttacked(from, oppositeColor(board.sideToMove))) return 0;
+bool exposesKing(const Board& board, Square from, Square to) {
     Piece pinner;
     Square pinnerSquare;
     int direction;
-    if (!findPin(board, from, pinner, pinnerSquare, direction)) return 0;
-    const int step = std::abs(direction);
-    const int distance = std::abs(from - to);
-    if (step == 1 && RowOf[from] != RowOf[to]) return 1;
-    if (step == 8 && FileOf[from] != FileOf[to]) return 1;
-    return distance % step != 0 ? 1 : 0;
+    if (!findPin(board, from, pinner, pinnerSquare, direction)) return false;
+    // A pinned piece may move only along its pin line, towards the pinner (taking it included)
+    // or back towards its king: the squares that lie from the king in the pinner's direction.
+    return Direction[board.kingSquare[colorOf(board.contents[from])]][to] != direction;
 }

@@ -13,6 +13,9 @@ enum ColorType : int { Black = 0, White = 1 };
 // The kind of a piece, without colour. InvalidPiece means "no piece / no promotion".
 enum PieceType : int { Empty = 0, Pawn, Knight, Bishop, Rook, Queen, King, InvalidPiece };
 
+// The pieces of each side's back rank in the initial position, by file a ... h.
+inline constexpr PieceType BackRank[8] = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+
 // The contents of a square: PieceType in bits 0-2, bit 3 set for White, 0 for an empty square.
 using Piece = int;
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/data_file_name.h"
-#include "engine/game_log.h"
 #include "engine/globals.h"
+#include "engine/surface/game_log.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -81,10 +81,11 @@ int publish(const char* temporary, const char* name) {
     return 0;
 }
 
-// Whether something (a symbolic link, perhaps dangling) has the name itself.
-bool nameIsTaken(const char* name) {
+// Whether the name is a symbolic link that leads nowhere.
+bool isDanglingLink(const char* name) {
     struct stat info;
-    return ::lstat(name, &info) == 0;
+    return ::lstat(name, &info) == 0 && S_ISLNK(info.st_mode) && ::stat(name, &info) != 0 &&
+           errno == ENOENT;
 }
 
 }  // namespace
@@ -151,8 +152,10 @@ PositionStore::PositionStore() {
     if (file == InvalidHandle) {
         int error = errno;
         // The file exists but cannot be used: replacing it would wipe what it has learned. A
-        // symbolic link to nowhere is such a file too: it cannot be created under that name.
-        if (error != ENOENT || nameIsTaken(name)) {
+        // symbolic link to nowhere is such a file too: it cannot be created under that name. (A
+        // file that another run has just made is found again by the creation, which never
+        // replaces it.)
+        if (error != ENOENT || isDanglingLink(name)) {
             warnCannotOpen(name, error);
             return;
         }

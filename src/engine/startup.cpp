@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "engine/gamelist/game_move_list.h"
 #include "chess/geometry.h"
-#include "engine/book_reader.h"
 #include "engine/data_file_name.h"
-#include "engine/engine_tables.h"
-#include "engine/game_log.h"
+#include "engine/gamelist/game_move_list.h"
 #include "engine/globals.h"
 #include "engine/memory/block_pool.h"
-#include "engine/options.h"
 #include "engine/position_store.h"
+#include "engine/surface/book_reader.h"
+#include "engine/surface/engine_tables.h"
+#include "engine/surface/game_log.h"
+#include "engine/surface/options.h"
 #include "platform/message_box.h"
 
 Move moveSlotTables[2][MoveSlotCount];

@@ -1,36 +1,16 @@
 #include "notation/san_reader.h"
 
+#include "chess/castling.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/reaching.h"
+#include "platform/char_class.h"
 
-// ASCII character classes for a byte of the text; bytes 128..255 are none of them, whatever the
-// signedness of char.
+// A byte of the text as an unsigned value, so that bytes 128..255 fall in no character class.
 static constexpr int byteAt(const char* p) { return static_cast<unsigned char>(*p); }
-static constexpr bool isUpper(int c) { return c >= 'A' && c <= 'Z'; }
-static constexpr bool isLower(int c) { return c >= 'a' && c <= 'z'; }
-static constexpr bool isLetter(int c) { return isUpper(c) || isLower(c); }
-static constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
-static constexpr bool isSpace(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, vertical tab, form feed, CR
-}
-static constexpr char toUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 
 static constexpr bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
-
-static Move castlingMove(Square from, Square to, MoveType type) {
-    Move move = NullMove;
-    move.from = static_cast<uint8_t>(from);
-    move.to = static_cast<uint8_t>(to);
-    move.promotion = InvalidPiece;
-    move.movedPiece = King;
-    move.capturedPiece = Empty;
-    move.moveType = static_cast<uint8_t>(type);
-    return move;
-}
 
 static bool sameText(const char* a, const char* b) {
     while (*a != '\0' && *a == *b) {
@@ -45,22 +25,25 @@ Square squareFromText(const char* text) {
     if (file < 'a' || file > 'h') return InvalidSquare;
     const int rank = byteAt(text + 1);
     if (rank < '1' || rank > '8') return InvalidSquare;
-    return (file - 'a') + 8 * ('8' - rank);
+    return squareAt(file - 'a' + 1, rank - '0');
+}
+
+// A castling move is only ever handed on when the king stands where castling starts; from
+// anywhere else the king move of two squares would be read as something else entirely.
+static Move castlingFromHome(const Board& board, ColorType side, bool kingSide) {
+    const Move move = castlingMove(side, kingSide);
+    return board.contents[move.from] == makePiece(King, side) ? move : NullMove;
 }
 
 Move readCastling(const Board& board, const char* text, ColorType side) {
-    // A castling move is only ever handed on when the king stands where castling starts; from
-    // anywhere else the king move of two squares would be read as something else entirely.
-    const Square kingHome = side == White ? 60 : 4;
-    if (board.contents[kingHome] != makePiece(King, side)) return NullMove;
-    if (sameText(text, "O-O")) return castlingMove(kingHome, kingHome + 2, KCastle);
-    if (sameText(text, "O-O-O")) return castlingMove(kingHome, kingHome - 2, QCastle);
+    if (sameText(text, "O-O")) return castlingFromHome(board, side, true);
+    if (sameText(text, "O-O-O")) return castlingFromHome(board, side, false);
     return NullMove;
 }
 
-// Normalises a castling token (digits to letters, cut at the check or mate sign, upper case) and
-// reads it.
-static Move readCastlingToken(const Board& board, const char* text, ColorType side) {
+// A castling token: digits become letters, the text is cut at the check or mate sign and made
+// upper case, and then it must read "O-O" or "O-O-O".
+static bool parseCastling(const char* text, SanText& out) {
     char copy[CastleTokenLimit + 1];
     int length = 0;
     while (length < CastleTokenLimit && text[length] != '\0') {
@@ -74,27 +57,11 @@ static Move readCastlingToken(const Board& board, const char* text, ColorType si
     for (int i = 0; i < length && cut < 0; ++i)
         if (copy[i] == '#') cut = i;
     if (cut >= 0) copy[cut] = '\0';
-    for (int i = 0; copy[i] != '\0'; ++i) copy[i] = toUpper(copy[i]);
-    return readCastling(board, copy, side);
-}
-
-// A pawn move onto the last rank must name the piece it becomes; such a move without one is never
-// handed on, since making it would put no real piece on the board.
-static bool promotesToNothing(const Move& move) {
-    return move.moveType == Promotion && !isPromotionPiece(move.promotion);
-}
-
-// Whether side's king is safe once the move is made. For the side to move, the check answer is
-// computed once per position and kept on the board, which lets the trial take its road for a
-// position out of check; a caller's side other than the board's keeps the copy.
-static bool kingSafeAfter(Board& board, ColorType side, const Move& move) {
-    if (side == board.sideToMove) {
-        if (move.movedPiece != King) board.checkStatus();  // a king move takes the trial anyway
-        return !leavesKingAttacked(board, move);
-    }
-    Board trial = board;
-    doMove(trial, move);
-    return !trial.isAttacked(trial.kingSquare[side], oppositeColor(side));
+    for (int i = 0; copy[i] != '\0'; ++i)
+        copy[i] = static_cast<char>(toUpperAscii(byteAt(copy + i)));
+    out.castling = true;
+    out.kingSide = sameText(copy, "O-O");
+    return out.kingSide || sameText(copy, "O-O-O");
 }
 
 static bool containsOriginSeparator(const char* p) {
@@ -103,155 +70,195 @@ static bool containsOriginSeparator(const char* p) {
     return false;
 }
 
-Move readSan(Board& board, ColorType side, const char* text) {
-    bool legal;
-    return readSan(board, side, text, legal);
+// Whether the text ends at p, but for a check or mate sign.
+static bool endsAt(const char* p) {
+    return *p == '\0' || ((*p == '+' || *p == '#') && p[1] == '\0');
 }
 
-Move readSan(Board& board, ColorType side, const char* text, bool& legal) {
-    legal = false;
-    const char* p = text;
-    while (isSpace(byteAt(p))) ++p;
-
+// The shapes most moves are written in, read at once: "e4", "exd5", "Nf3" and "Nxe5", each
+// perhaps with a check or mate sign. Each gives what the general reading gives.
+static bool parseCommonShape(const char* p, SanText& out) {
     const int c = byteAt(p);
-    if (!isLetter(c) && c != '0') return NullMove;
-    if (c == 'O' || c == 'o' || c == '0') return readCastlingToken(board, p, side);
-
-    int piece = InvalidPiece;
-    int fileHint = 0;
-    int rankHint = 0;
-    bool capture = false;
-    Square origin = InvalidSquare;
-    bool originWritten = false;
-
-    // The common shapes ("e4", "exd5", "Nf3", "Nxe5", the piece move with no more than a check
-    // sign after it) are read at once; each leaves what the general reading below would.
-    bool common = false;
-    const int next = byteAt(p + 1);
     if (c >= 'a' && c <= 'h') {
-        if (next == 'x') {
-            piece = Pawn;
-            fileHint = c - 'a' + 1;
-            capture = true;
-            p += 2;
-            common = true;
-        } else if (isDigit(next) && p[2] != 'x' && p[2] != '-') {
-            piece = Pawn;
-            fileHint = c - 'a' + 1;
-            common = true;
-        }
-    } else if (c == 'N' || c == 'B' || c == 'R' || c == 'Q' || c == 'K') {
-        if (next == 'x' && p[2] >= 'a' && p[2] <= 'h') {
-            piece = pieceFromLetter(static_cast<char>(c));
-            capture = true;
-            p += 2;
-            common = true;
-        } else if (next >= 'a' && next <= 'h' && isDigit(byteAt(p + 2)) &&
-                   (p[3] == '\0' || ((p[3] == '+' || p[3] == '#') && p[4] == '\0'))) {
-            piece = pieceFromLetter(static_cast<char>(c));
+        const bool capture = p[1] == 'x';
+        const Square to = squareFromText(p + (capture ? 2 : 0));
+        if (to == InvalidSquare || !endsAt(p + (capture ? 4 : 2))) return false;
+        out.piece = Pawn;
+        out.fileHint = c - 'a' + 1;
+        out.capture = capture;
+        out.destination = to;
+        return true;
+    }
+    const PieceType piece = pieceFromLetter(static_cast<char>(c));
+    if (piece < Knight || piece > King) return false;
+    const bool capture = p[1] == 'x';
+    const Square to = squareFromText(p + (capture ? 2 : 1));
+    if (to == InvalidSquare || !endsAt(p + (capture ? 4 : 3))) return false;
+    out.piece = piece;
+    out.capture = capture;
+    out.destination = to;
+    return true;
+}
+
+bool parseSan(const char* text, SanText& out) {
+    out = SanText{};
+    const char* p = text;
+    while (isWhiteSpace(byteAt(p))) ++p;
+    if (parseCommonShape(p, out)) return true;
+    const int c = byteAt(p);
+    if (c == 'O' || c == 'o' || c == '0') return parseCastling(p, out);
+    if (!isLetter(c)) return false;
+
+    // The piece: an upper-case letter names it, a lower-case one is a pawn's file.
+    const int next = byteAt(p + 1);
+    if (isUpperLetter(c)) {
+        out.piece = pieceFromLetter(static_cast<char>(c));
+        if (out.piece == InvalidPiece) return false;
+        ++p;
+    } else {
+        out.piece = Pawn;
+        out.fileHint = c - 'a' + 1;
+        if (next == 'x' || isLetter(next)) {
+            out.capture = true;
             ++p;
-            common = true;
+        } else if (isDigit(next) && (p[2] == 'x' || p[2] == '-')) {
+            out.originWritten = true;
+            out.origin = squareFromText(p);
+            p += 2;
         }
     }
 
-    if (!common) {
-        if (isUpper(c)) {
-            piece = pieceFromLetter(static_cast<char>(c));
+    // What tells a piece from the others of its kind: its square written out, joined by '-' or
+    // 'x' or directly followed by the destination (as in "Qa1b2", the form three competing queens
+    // are written in), or its rank, or its file.
+    if (out.piece != Pawn) {
+        const int first = byteAt(p);
+        const int second = first != 0 ? byteAt(p + 1) : 0;
+        if (isLetter(first) && isDigit(second) &&
+            (squareFromText(p + 2) != InvalidSquare || containsOriginSeparator(p))) {
+            out.originWritten = true;
+            out.origin = squareFromText(p);
+            p += 2;
+        } else if (isDigit(first)) {
+            out.rankHint = first - '0';
             ++p;
-        } else {
-            piece = Pawn;
-            fileHint = c - 'a' + 1;
-            if (next == 'x' || isLetter(next)) {
-                capture = true;
-                ++p;
-            } else if (isDigit(next) && (p[2] == 'x' || p[2] == '-')) {
-                origin = squareFromText(p);
-                originWritten = true;
-                p += 2;
-            }
-        }
-        if (piece == InvalidPiece) return NullMove;
-
-        if (piece != Pawn) {
-            const int first = byteAt(p);
-            const int second = first != 0 ? byteAt(p + 1) : 0;
-            if (isLetter(first) && isDigit(second) &&
-                (containsOriginSeparator(p) || squareFromText(p + 2) != InvalidSquare)) {
-                // The origin square written out, joined by '-' or 'x' or directly followed by the
-                // destination (as in "Qa1b2", the form three competing queens are written in).
-                origin = squareFromText(p);
-                originWritten = true;
-                p += 2;
-            } else if (isDigit(first)) {
-                rankHint = first - '0';
-                ++p;
-            } else if (isLetter(first) && first != 'x' && isLetter(second)) {
-                fileHint = first - 'a' + 1;
-                ++p;
-            }
-        }
-
-        if (*p == 'x') {
-            capture = true;
-            ++p;
-        } else if (*p == '-') {
+        } else if (isLetter(first) && first != 'x' && isLetter(second)) {
+            out.fileHint = first - 'a' + 1;
             ++p;
         }
     }
+    if (*p == 'x') {
+        out.capture = true;
+        ++p;
+    } else if (*p == '-') {
+        ++p;
+    }
 
-    const Square destination = squareFromText(p);
-    if (destination == InvalidSquare) return NullMove;
+    out.destination = squareFromText(p);
+    if (out.destination == InvalidSquare) return false;
+    // Only the promotion is read behind the destination; check signs and marks do not matter.
     const int behind = byteAt(p + 2);
-
-    int promotion = InvalidPiece;
     if (behind == '=') {
-        promotion = pieceFromLetter(p[3]);
-        if (piece != Pawn || !isPromotionPiece(promotion)) return NullMove;
-    } else if (piece == Pawn && isUpper(behind)) {
-        promotion = pieceFromLetter(static_cast<char>(behind));
-        if (!isPromotionPiece(promotion)) return NullMove;
+        out.promotion = pieceFromLetter(p[3]);
+        return out.piece == Pawn && isPromotionPiece(out.promotion);
     }
-
-    const Piece target = board.contents[destination];
-    if (target != Empty) {
-        capture = true;
-        if (colorOf(target) == side) return NullMove;
+    if (out.piece == Pawn && isUpperLetter(behind)) {
+        out.promotion = pieceFromLetter(static_cast<char>(behind));
+        return isPromotionPiece(out.promotion);
     }
+    return true;
+}
 
-    if (!originWritten) {
-        if (capture && piece == Pawn && target == Empty && rankFor(destination, side) != 8) {
-            // En passant form: the pawn of the hinted file one step behind the destination.
-            const Square step = destination - 8 * PawnDirection[side];
-            if (fileHint < 1 || fileHint > 8 || step < 0 || step > 63) return NullMove;
-            origin = (step - FileOf[step]) + fileHint;
-        } else {
-            // Only pieces of the named kind count, and the set of those is the same whatever
-            // order they are met in: the answer needs exactly one of them.
-            Bitboard reaching =
-                reachingOfKind(board, destination, side, static_cast<PieceType>(piece));
-            int found = 0;
-            Move foundMove = NullMove;
-            for (Square square = reaching.popFirst(); square != InvalidSquare;
-                 square = reaching.popFirst()) {
-                if (fileHint != 0 && FileOf[square] != fileHint) continue;
-                if (rankHint != 0 && 9 - RowOf[square] != rankHint) continue;
-                const Move move = createMove(board, square, destination, promotion);
-                if (promotesToNothing(move)) return NullMove;
-                if (kingSafeAfter(board, side, move)) {
-                    ++found;
-                    foundMove = move;
-                }
-            }
-            // A piece of the named kind that reaches the destination by its movement rules and
-            // keeps its king safe makes a move the generator lists: for the side to move, the
-            // answer is already known to be legal.
-            if (found != 1) return NullMove;
-            legal = side == board.sideToMove;
-            return foundMove;
+// The squares that fit the file and rank hints; a hint outside the board fits none.
+static Bitboard hintedSquares(int fileHint, int rankHint) {
+    Bitboard squares = ~Bitboard{};
+    if (fileHint != 0) squares &= fileHint >= 1 && fileHint <= 8 ? FileMask[fileHint] : Bitboard{};
+    if (rankHint != 0)
+        squares &= rankHint >= 1 && rankHint <= 8 ? RankMask[9 - rankHint] : Bitboard{};
+    return squares;
+}
+
+// Whether side's king is safe once the move is made. For the side to move the trial runs on the
+// board's bitboards, told whether the position is in check; another side takes a copy.
+static bool kingSafeAfter(Board& board, ColorType side, const Move& move, bool inCheck) {
+    if (side == board.sideToMove) return !leavesKingAttacked(board, move, inCheck);
+    Board trial = board;
+    doMove(trial, move);
+    return !trial.isAttacked(trial.kingSquare[side], oppositeColor(side));
+}
+
+static SanReading answer(SanStatus status, const Move& move = NullMove) {
+    SanReading r;
+    r.status = status;
+    r.move = move;
+    return r;
+}
+
+// The search for the mover among the pieces of the named kind that reach the destination.
+static SanReading findMover(Board& board, ColorType side, const SanText& t) {
+    SanReading r;
+    r.sameKind = reachingOfKind(board, t.destination, side, t.piece);
+    r.sameKindKnown = side == board.sideToMove;
+    // A pawn move onto the last rank must name the piece it becomes; such a move without one is
+    // never handed on, since making it would put no real piece on the board.
+    if (t.piece == Pawn && rankFor(t.destination, board.sideToMove) == 8 &&
+        !isPromotionPiece(t.promotion)) {
+        r.status = SanStatus::NoMove;
+        return r;
+    }
+    Bitboard candidates = r.sameKind & hintedSquares(t.fileHint, t.rankHint);
+    const bool inCheck = !candidates.isEmpty() && board.checkStatus() == InCheck;
+    int found = 0;
+    for (Square from = candidates.popFirst(); from != InvalidSquare; from = candidates.popFirst()) {
+        const Move move = createMove(board, from, t.destination, t.promotion);
+        if (kingSafeAfter(board, side, move, inCheck)) {
+            ++found;
+            r.move = move;
         }
     }
+    // A piece of the named kind that reaches the destination by its movement rules and keeps its
+    // king safe makes a move the generator lists: for the side to move, the move is legal.
+    if (found == 1) {
+        r.status = side == board.sideToMove ? SanStatus::Legal : SanStatus::Unchecked;
+    } else {
+        r.status = found == 0 ? SanStatus::NoMove : SanStatus::Ambiguous;
+        r.move = NullMove;
+    }
+    return r;
+}
 
-    const Move move = createMove(board, origin, destination, promotion);
-    if (promotesToNothing(move)) return NullMove;
-    return move;
+SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
+    if (t.castling) {
+        const Move move = castlingFromHome(board, side, t.kingSide);
+        return answer(move.from == InvalidSquare ? SanStatus::NoMove : SanStatus::Unchecked, move);
+    }
+    const Piece target = board.contents[t.destination];
+    if (target != 0 && colorOf(target) == side) return answer(SanStatus::NoMove);
+    Square origin = t.origin;
+    if (!t.originWritten) {
+        // A pawn capture onto an empty square short of the last rank can only be en passant.
+        if (!(t.capture && t.piece == Pawn && target == 0 && rankFor(t.destination, side) != 8))
+            return findMover(board, side, t);
+        // The en passant form: the pawn of the hinted file one step behind the destination.
+        const Square behind = pawnStep(oppositeColor(side), t.destination);
+        if (t.fileHint < 1 || t.fileHint > 8 || behind < 0 || behind > 63)
+            return answer(SanStatus::NoMove);
+        origin = behind - FileOf[behind] + t.fileHint;
+    }
+    const Move move = createMove(board, origin, t.destination, t.promotion);
+    if (move.from == InvalidSquare) return answer(SanStatus::Unreadable);
+    // A pawn move onto the last rank without a piece to become: see findMover.
+    if (move.moveType == Promotion && !isPromotionPiece(move.promotion))
+        return answer(SanStatus::NoMove);
+    return answer(SanStatus::Unchecked, move);
+}
+
+SanReading readSanMove(Board& board, ColorType side, const char* text) {
+    SanText parsed;
+    if (!parseSan(text, parsed)) return answer(SanStatus::Unreadable);
+    return resolveSan(board, side, parsed);
+}
+
+Move readSan(Board& board, ColorType side, const char* text) {
+    return readSanMove(board, side, text).move;
 }

@@ -6,12 +6,15 @@
 #include "chess/movegen.h"
 #include "chess/reaching.h"
 
-// Whether the evasions of a position in check include a king move. When one does, the list is not
-// empty, which is all the check mark needs; otherwise the whole list is generated.
-static bool kingCanStep(const Board& b) {
+// Whether the side to move, in check, has an evasion. A king step is found without listing the
+// other evasions, and is the usual answer.
+static bool hasEvasion(Board& b) {
     const Square K = b.kingSquare[b.sideToMove];
     Square targets[MaxTargets];
-    return kingEvasionTargets(b, b.attackers(K, oppositeColor(b.sideToMove)), targets) > 0;
+    if (kingEvasionTargets(b, b.attackers(K, oppositeColor(b.sideToMove)), targets) > 0)
+        return true;
+    Move evasions[MaxMoves];
+    return MoveGenerator(b).generateEvasions(evasions) > 0;
 }
 
 static char* writeText(char* out, const char* text) {
@@ -27,25 +30,19 @@ static char* writeSquare(char* out, Square square) {
 
 // The origin file, rank or square a piece move needs to tell it from another piece of its kind
 // reaching the same square by the movement rules (pins are not looked at).
-static char* writeOrigin(char* out, Board& board, const Move& move) {
-    // A side with one piece of the kind needs no lookup to know that no other reaches.
-    const uint64_t v =
-        piecesOfKind(board, board.sideToMove, static_cast<PieceType>(move.movedPiece)).value();
-    if ((v & (v - 1)) == 0) return out;
-    // Only the pieces of the mover's kind among those reaching the destination are counted, and
-    // a list of one entry can hold no second such piece, so the set of that kind says it all.
-    Bitboard sameKindSquares =
-        reachingOfKind(board, move.to, board.sideToMove, static_cast<PieceType>(move.movedPiece));
-    int sameKind = 0;
+static char* writeOrigin(char* out, const Board& board, const Move& move, const MoveFacts& facts) {
+    const PieceType kind = static_cast<PieceType>(move.movedPiece);
+    Bitboard sameKind = facts.sameKindKnown
+                            ? facts.sameKind
+                            : reachingOfKind(board, move.to, board.sideToMove, kind);
+    if (!sameKind.hasSeveral()) return out;
     int sameFile = 0;
     int sameRank = 0;
-    for (Square square = sameKindSquares.popFirst(); square != InvalidSquare;
-         square = sameKindSquares.popFirst()) {
-        ++sameKind;
+    for (Square square = sameKind.popFirst(); square != InvalidSquare;
+         square = sameKind.popFirst()) {
         if (FileOf[square] == FileOf[move.from]) ++sameFile;
         if (RowOf[square] == RowOf[move.from]) ++sameRank;
     }
-    if (sameKind <= 1) return out;
     if (sameFile == 1) {
         *out++ = fileLetter(move.from);
     } else if (sameRank == 1) {
@@ -56,7 +53,7 @@ static char* writeOrigin(char* out, Board& board, const Move& move) {
     return out;
 }
 
-int writeSan(Board& board, const Move& move, char* out) {
+int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
     char* const start = out;
     if (move.from == InvalidSquare) {
         out = writeText(out, "(null)");
@@ -79,23 +76,22 @@ int writeSan(Board& board, const Move& move, char* out) {
         }
     } else {
         *out++ = pieceLetter(static_cast<PieceType>(move.movedPiece));
-        out = writeOrigin(out, board, move);
+        out = writeOrigin(out, board, move, facts);
         if (move.capturedPiece != Empty) *out++ = 'x';
         out = writeSquare(out, move.to);
     }
-
-    // The board is copied and the move made only when it checks, to tell check from mate.
-    if (givesCheck(board, move)) {
+    // Check or mate: the board is copied and the move made only for a move that gives check.
+    if (facts.givesCheck) {
         Board after = board;
-        doMove(after, move);
-        if (after.checkStatus() == InCheck) {
-            // Only the number of evasions matters; the list is each caller's own, so that
-            // threads can write moves at the same time.
-            Move evasions[MaxMoves];
-            MoveGenerator generator(after);
-            *out++ = kingCanStep(after) || generator.generateEvasions(evasions) > 0 ? '+' : '#';
-        }
+        doMove(after, move, true);
+        *out++ = hasEvasion(after) ? '+' : '#';
     }
     *out = '\0';
     return static_cast<int>(out - start);
+}
+
+int writeSan(const Board& board, const Move& move, char* out) {
+    MoveFacts facts;
+    facts.givesCheck = move.from != InvalidSquare && givesCheck(board, move);
+    return writeSan(board, move, out, facts);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chess/bitboard.h"
 #include "chess/board.h"
 #include "chess/move.h"
 #include "chess/types.h"
@@ -9,11 +10,23 @@
 // Room the caller gives writeSan; the longest text takes 8 bytes with its terminator.
 constexpr int SanBufferSize = 20;
 
+// What a caller already knows of a move it has written: whether the move gives check, and, when
+// the SAN reader found them, the pieces of the mover's kind that reach its destination.
+struct MoveFacts {
+    bool givesCheck = false;
+    bool sameKindKnown = false;
+    Bitboard sameKind;
+};
+
 // Writes move, played from board's position, into out (SanBufferSize bytes): piece letter, the
 // origin file, rank or square when another piece of the kind reaches the destination, "x", the
 // destination, "=Q" for promotions, "O-O"/"O-O-O", then "+" or "#". NullMove is "(null)". The
-// board is not changed. Returns the text's length. Not re-entrant (module-wide evasion list).
-int writeSan(Board& board, const Move& move, char* out);
+// board is not changed, and the evasion list of the mate test is the call's own, so threads may
+// write moves at the same time. Returns the text's length.
+int writeSan(const Board& board, const Move& move, char* out);
+
+// The same, with what the caller knows of the move instead of finding it out again.
+int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts);
 
 // 'a' .. 'h' for the file of square.
 constexpr char fileLetter(Square square) { return static_cast<char>('a' + FileOf[square] - 1); }

@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
-#include "chess/open_line.h"
 #include "chess/reaching.h"
 #include "chess_test_util.h"
 
 namespace {
 
 // The straightforward trial: make the move on a copy and ask whether the mover's king is attacked.
-int attackedOnCopy(const Board& board, const Move& move) {
+bool attackedOnCopy(const Board& board, const Move& move) {
     Board trial = board;
     doMove(trial, move);
     return trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
@@ -47,8 +47,8 @@ void collect(const Board& board, int depth, std::vector<Board>& out) {
         for (Square to = -1; to <= 64; ++to) {
             Board fast = position;
             Board slow = position;
-            const int a = isLegal(fast, from, to);
-            const int b = isLegalByGeneration(slow, from, to);
+            const bool a = isLegal(fast, from, to);
+            const bool b = isLegalByGeneration(slow, from, to);
             if (a != b)
                 return ::testing::AssertionFailure() << squareName(from) << "-" << squareName(to)
                                                      << ": fast " << a << ", full " << b;
@@ -103,7 +103,8 @@ TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
 // The trials without a copy (the mover's king attacked, the other king in check) against a
 // copy and doMove, for every move that some piece of the side to move could make by its
 // movement rules (as the SAN reader tries them, in check or not), for each promotion piece,
-// and for the generated castlings; outside check, the one-line test for the moves it covers.
+// and for the generated castlings; outside check, the one-line road for the moves it covers.
+// The check answer handed to doMove leaves the board that doMove and checkStatus leave.
 TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
     std::vector<Board> positions;
     collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
@@ -127,31 +128,25 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
         Move moves[MaxMoves];
         const int count = MoveGenerator(position).generateAllMoves(moves);
         tries.insert(tries.end(), moves, moves + count);
-        // The trial once with the check answer unknown and once with it known, which lets a
-        // position out of check take the one-line road.
-        Board unknown = position;
-        unknown.cachedCheckStatus = CheckNotComputed;
-        Board known = unknown;
-        const bool inCheck = known.checkStatus() == InCheck;
+        Board asked = position;
+        const bool inCheck = asked.checkStatus() == InCheck;
         for (const Move& m : tries) {
-            const bool attacked = attackedOnCopy(position, m) != 0;
-            ASSERT_EQ(leavesKingAttacked(unknown, m), attacked)
-                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
-            ASSERT_EQ(leavesKingAttacked(known, m), attacked)
-                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
-            // The one-line test, where it stands for the whole trial.
-            if (!inCheck && m.movedPiece != King && m.moveType != EnPassant) {
-                ASSERT_EQ(opensLineToKing(position, m.from, m.to), attacked)
-                    << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to);
+            const std::string name = std::string(GetParam().fen) + " " + squareName(m.from) + "-" +
+                                     squareName(m.to) + "=" + std::to_string(m.promotion);
+            const bool attacked = attackedOnCopy(position, m);
+            // The full trial, which serves in check and out of it.
+            ASSERT_EQ(leavesKingAttacked(position, m, true), attacked) << name;
+            if (!inCheck) {
+                ASSERT_EQ(leavesKingAttacked(position, m, false), attacked) << name;
             }
             Board after = position;
             doMove(after, m);
-            ASSERT_EQ(givesCheckByTrial(position, m), after.checkStatus() == InCheck)
-                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to) << "="
-                << int{m.promotion};
-            ASSERT_EQ(givesCheck(position, m), after.checkStatus() == InCheck)
-                << GetParam().fen << " " << squareName(m.from) << "-" << squareName(m.to) << "="
-                << int{m.promotion};
+            const bool checks = after.checkStatus() == InCheck;
+            ASSERT_EQ(givesCheckByTrial(position, m), checks) << name;
+            ASSERT_EQ(givesCheck(position, m), checks) << name;
+            Board told = position;
+            doMove(told, m, checks);
+            ASSERT_EQ(std::memcmp(&told, &after, sizeof(Board)), 0) << name;
         }
     }
 }

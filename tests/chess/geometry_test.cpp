@@ -3,8 +3,8 @@
 #include <random>
 
 #include "chess/geometry.h"
-#include "chess/line_blockers.h"
 #include "chess/rotation.h"
+#include "chess/slider_attacks.h"
 #include "chess/square_lists.h"
 #include "chess_test_util.h"
 
@@ -79,15 +79,14 @@ TEST(Geometry, BlockerPatterns) {
     for (int len = 1; len <= 8; ++len)
         for (int p = 0; p < PatternCount; ++p)
             EXPECT_EQ((PatternBlockers[p] >> len) == 0, p < fits[len - 1]) << p << " " << len;
-    EXPECT_EQ(DiagonalBlockerCount, 219);
 }
 
 TEST(Geometry, DiagonalLookupExamples) {
     Board b = boardFromFen("K7/8/8/8/8/8/8/7k w - - 0 1");  // pieces on a8 and h1 only
-    EXPECT_EQ(squareNames(diagonalBlockersA8H1(sq("d5"), b.occupiedA8H1)),
+    EXPECT_EQ(squareNames(lineBlockers(sq("d5"), Line::A8H1, b.occupancy())),
               (std::vector<std::string>{"a8", "h1"}));
     b = boardFromFen("K7/1p6/8/8/8/8/8/7k w - - 0 1");
-    EXPECT_EQ(squareNames(diagonalBlockersA8H1(sq("d5"), b.occupiedA8H1)),
+    EXPECT_EQ(squareNames(lineBlockers(sq("d5"), Line::A8H1, b.occupancy())),
               (std::vector<std::string>{"b7", "h1"}));
 }
 
@@ -115,34 +114,37 @@ TEST(Geometry, LineLookupsAgreeWithRayWalk) {
         // Vary the density so that both crowded and nearly empty lines occur.
         uint64_t occupancy = random();
         for (int k = round % 4; k > 0; --k) occupancy &= random();
-        const Bitboard plain = Bitboard::fromValue(occupancy);
-        const Bitboard r90 = rotate(occupancy, Rotate90);
-        const Bitboard rA1H8 = rotate(occupancy, RotateA1H8);
-        const Bitboard rA8H1 = rotate(occupancy, RotateA8H1);
-        for (Square s = 0; s < 64; ++s) {
-            ASSERT_EQ(rankBlockers(s, plain),
-                      walkBlocker(occupancy, s, -1) | walkBlocker(occupancy, s, +1))
-                << s << " " << occupancy;
-            ASSERT_EQ(fileBlockers(s, r90),
-                      walkBlocker(occupancy, s, -8) | walkBlocker(occupancy, s, +8))
-                << s << " " << occupancy;
-            ASSERT_EQ(diagonalBlockersA1H8(s, rA1H8),
-                      walkBlocker(occupancy, s, -7) | walkBlocker(occupancy, s, +7))
-                << s << " " << occupancy;
-            ASSERT_EQ(diagonalBlockersA8H1(s, rA8H1),
-                      walkBlocker(occupancy, s, -9) | walkBlocker(occupancy, s, +9))
-                << s << " " << occupancy;
+        const Occupancy occ{Bitboard::fromValue(occupancy), rotate(occupancy, Rotate90),
+                            rotate(occupancy, RotateA1H8), rotate(occupancy, RotateA8H1)};
+        struct Way {
+            Line line;
+            int step;
+        };
+        for (const Way way :
+             {Way{Line::Rank, 1}, Way{Line::File, 8}, Way{Line::A1H8, 7}, Way{Line::A8H1, 9}}) {
+            EXPECT_EQ(lineOf(way.step), way.line);
+            EXPECT_EQ(lineOf(-way.step), way.line);
+            for (Square s = 0; s < 64; ++s) {
+                const Bitboard walked =
+                    walkBlocker(occupancy, s, -way.step) | walkBlocker(occupancy, s, way.step);
+                ASSERT_EQ(lineBlockers(s, way.line, occ), walked)
+                    << s << " " << way.step << " " << occupancy;
+                // Only sliders on the line that are nearest to the square see it.
+                const Bitboard sliders = Bitboard::fromValue(random());
+                ASSERT_EQ(sliderAttackers(s, way.line, sliders, occ), walked & sliders)
+                    << s << " " << way.step << " " << occupancy;
+            }
         }
     }
 }
 
 TEST(Geometry, InitialisingTwiceIsHarmless) {
+    const Board b = boardFromFen("K7/1p6/8/8/8/8/8/7k w - - 0 1");
     const Bitboard knight = KnightAttacks[sq("e4")];
-    const Bitboard entry = DiagonalBlockersA1H8[100];
+    const Bitboard diagonal = lineBlockers(sq("d5"), Line::A8H1, b.occupancy());
     initMasks();
     initGeometry();
     EXPECT_EQ(KnightAttacks[sq("e4")], knight);
-    EXPECT_EQ(DiagonalBlockersA1H8[100], entry);
-    EXPECT_EQ(DiagonalBlockerCount, 219);
+    EXPECT_EQ(lineBlockers(sq("d5"), Line::A8H1, b.occupancy()), diagonal);
     EXPECT_EQ(FileMask[1].count(), 8);
 }

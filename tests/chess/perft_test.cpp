@@ -119,8 +119,10 @@ static void walk(Board& board, int depth, int& checked) {
         ASSERT_EQ(m, createMove(board, m.from, m.to, m.promotion));
         Board next = board;
         doMove(next, m);
-        const int attacked = next.isAttacked(next.kingSquare[board.sideToMove], next.sideToMove);
-        ASSERT_EQ(leavesKingAttacked(board, m), attacked) << squareName(m.from) << squareName(m.to);
+        const bool attacked = next.isAttacked(next.kingSquare[board.sideToMove], next.sideToMove);
+        const bool inCheck = board.checkStatus() == InCheck;
+        ASSERT_EQ(leavesKingAttacked(board, m, inCheck), attacked)
+            << squareName(m.from) << squareName(m.to);
         if (!isLegal(board, m.from, m.to)) continue;
         ASSERT_EQ(next.cachedCheckStatus, CheckNotComputed);
         ASSERT_TRUE(matchesRebuild(next))

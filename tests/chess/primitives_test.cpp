@@ -64,25 +64,17 @@ TEST(Primitives, FirstSquare) {
     }
 }
 
-TEST(Primitives, FirstBitTableAgreesWithBitScan) {
-    ASSERT_NE(FirstBit, nullptr);
-    EXPECT_EQ(FirstBit[0], 0);
-    EXPECT_EQ(FirstBit[1], 0);
-    EXPECT_EQ(FirstBit[12], 2);
-    EXPECT_EQ(FirstBit[32768], 15);
-    // The table-driven lowest square, word by word, equals the bit scan for every single square
-    // and for every 16-bit value in both halves of both words.
-    auto tableFirst = [](const Bitboard& b) -> Square {
-        if (b.lo == 0 && b.hi == 0) return InvalidSquare;
-        const uint32_t w = b.lo ? b.lo : b.hi;
-        const int base = b.lo ? 0 : 32;
-        const uint32_t low = w & (0u - w);
-        return (low & 0xFFFF) ? base + FirstBit[low & 0xFFFF] : base + 16 + FirstBit[low >> 16];
+// The lowest square equals a plain scan for every 16-bit pattern in each quarter of the set.
+TEST(Primitives, FirstSquareIsTheLowestSetSquare) {
+    auto scan = [](uint64_t v) -> Square {
+        for (Square s = 0; s < 64; ++s)
+            if ((v >> s) & 1) return s;
+        return InvalidSquare;
     };
-    for (uint32_t v = 1; v < 65536; ++v)
+    for (uint64_t v = 1; v < 65536; ++v)
         for (int shift : {0, 16, 32, 48}) {
-            const Bitboard b = Bitboard::fromValue(uint64_t{v} << shift);
-            ASSERT_EQ(tableFirst(b), b.firstSquare()) << v << " << " << shift;
+            const Bitboard b = Bitboard::fromValue(v << shift);
+            ASSERT_EQ(b.firstSquare(), scan(v << shift)) << v << " << " << shift;
         }
 }
 
@@ -96,11 +88,11 @@ TEST(Primitives, BitboardSetOperations) {
     EXPECT_TRUE(a.isSet(sq("h1")));
     a.clear(sq("h1"));
     EXPECT_FALSE(a.isSet(sq("h1")));
-    EXPECT_EQ(a.hi, 1u << (sq("e4") - 32));
+    EXPECT_EQ(a.hi(), 1u << (sq("e4") - 32));
     a.clearAll();
     EXPECT_TRUE(a.isEmpty());
-    EXPECT_EQ(SquareMask[40].hi, 1u << 8);
-    EXPECT_EQ(SquareMask[3].lo, 1u << 3);
+    EXPECT_EQ(SquareMask[40].hi(), 1u << 8);
+    EXPECT_EQ(SquareMask[3].lo(), 1u << 3);
 }
 
 TEST(Primitives, MoveLayout) {

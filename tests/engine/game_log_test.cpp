@@ -1,4 +1,4 @@
-#include "engine/game_log.h"
+#include "engine/surface/game_log.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>

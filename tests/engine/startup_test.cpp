@@ -5,13 +5,13 @@
 #include <string>
 
 #include "chess/move.h"
-#include "engine/book_reader.h"
 #include "engine/data_file_name.h"
-#include "engine/engine_tables.h"
-#include "engine/game_log.h"
 #include "engine/globals.h"
 #include "engine/position_store.h"
 #include "engine/program_dir.h"
+#include "engine/surface/book_reader.h"
+#include "engine/surface/engine_tables.h"
+#include "engine/surface/game_log.h"
 #include "platform/scratch.h"
 
 namespace {

@@ -334,13 +334,13 @@ TEST(ReadSan, AMoveKnownLegalIsLegal) {
     for (const Board& position : positions) {
         for (const std::string& text : texts) {
             Board board = position;
-            bool legal = false;
-            const Move move = readSan(board, board.sideToMove, text.c_str(), legal);
+            const SanReading reading = readSanMove(board, board.sideToMove, text.c_str());
+            const Move& move = reading.move;
             Board plain = position;
             ASSERT_EQ(readSan(plain, plain.sideToMove, text.c_str()), move) << text;
-            if (!legal) continue;
+            if (reading.status != SanStatus::Legal) continue;
             ++known;
-            ASSERT_EQ(isLegal(board, move.from, move.to), 1) << text << " " << describe(move);
+            ASSERT_TRUE(isLegal(board, move.from, move.to)) << text << " " << describe(move);
         }
     }
     EXPECT_GT(known, 1000);
@@ -379,8 +379,10 @@ TEST(ReadSan, ShortcutsReadEveryTextAsTheGeneralReadingDoes) {
                             const std::string text =
                                 std::string(head) + hint + join + square + tail;
                             Board board = position;
-                            bool legal = false;
-                            const Move m = readSan(board, board.sideToMove, text.c_str(), legal);
+                            const SanReading reading =
+                                readSanMove(board, board.sideToMove, text.c_str());
+                            const Move& m = reading.move;
+                            const bool legal = reading.status == SanStatus::Legal;
                             const uint64_t word = uint64_t{m.firstWord()} | uint64_t{m.secondWord()}
                                                                                 << 32;
                             fold = (fold ^ word ^ (legal ? 0x9e37u : 0)) * 1099511628211ull;

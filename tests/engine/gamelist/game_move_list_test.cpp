@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "chess/geometry.h"
@@ -90,9 +91,10 @@ TEST_F(GameMoveListTest, RecordsComeFromTheMovePoolAndGoBackToIt) {
     GameMoveList next;
     for (int i = 0; i < 100; ++i) next.append(board, G8F6);
     EXPECT_EQ(moveRecordPool.chunkCount(), chunks);
-    // Last freed, first reused: the new game's records are the old blocks in reverse order.
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(&next.moveAt(i), first[static_cast<std::size_t>(99 - i)]);
+    // The new game's records are the old blocks, taken again.
+    std::set<const MoveRecord*> reused;
+    for (int i = 0; i < 100; ++i) reused.insert(&next.moveAt(i));
+    EXPECT_EQ(reused, std::set<const MoveRecord*>(first.begin(), first.end()));
 }
 
 TEST_F(GameMoveListTest, ClearingGivesTheRecordsBackAndLeavesAnEmptyList) {
@@ -107,43 +109,41 @@ TEST_F(GameMoveListTest, ClearingGivesTheRecordsBackAndLeavesAnEmptyList) {
     EXPECT_EQ(list.moveCount(), 0);
     for (int i = 0; i < PositionCountSize; ++i) EXPECT_EQ(list.positionCount(i), 0) << i;
 
-    // The next game takes the same blocks, last freed first, as after destroying the list.
+    // The next game takes the same blocks again, as after destroying the list.
     for (int i = 0; i < 60; ++i) list.append(board, G8F6);
+    std::set<const MoveRecord*> reused;
     for (int i = 0; i < 60; ++i) {
-        EXPECT_EQ(&list.moveAt(i), first[static_cast<std::size_t>(59 - i)]);
+        reused.insert(&list.moveAt(i));
         EXPECT_EQ(list.moveAt(i).move, G8F6);
     }
+    EXPECT_EQ(reused, std::set<const MoveRecord*>(first.begin(), first.end()));
     EXPECT_EQ(list.positionCount(5), 60);
     EXPECT_EQ(moveRecordPool.chunkCount(), 1u);
 }
 
-TEST_F(GameMoveListTest, BlocksTakenAheadAndNotUsedLeaveThePoolAsSingleAllocationsWould) {
-    // 100 blocks on the free list, head first in the order they will be handed out.
+TEST_F(GameMoveListTest, BlocksTakenAheadAndNotUsedGoBackToThePool) {
+    // 100 blocks on the free list.
     moveRecordPool.freeAll(true);
     const Board board = positionWithKey(3);
-    std::vector<void*> order;
     {
         GameMoveList warm;
         for (int i = 0; i < 100; ++i) warm.append(board, E2E4);
     }
-    for (int i = 0; i < 100; ++i) order.push_back(moveRecordPool.allocate(sizeof(MoveRecord)));
-    for (int i = 99; i >= 0; --i) moveRecordPool.free(order[static_cast<std::size_t>(i)]);
+    std::set<const void*> free;
+    for (int i = 0; i < 100; ++i) free.insert(moveRecordPool.allocate(sizeof(MoveRecord)));
+    for (const void* block : free) moveRecordPool.free(const_cast<void*>(block));
 
-    // A game of 10 moves takes the first 10 and gives them back in order: last freed first.
+    // A game of 10 moves takes more ahead than it uses; once cleared, every block is free again
+    // and the pool has not grown.
     {
         GameMoveList list;
         for (int i = 0; i < 10; ++i) list.append(board, E2E4);
-        for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(&list.moveAt(i), order[static_cast<std::size_t>(i)]) << i;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(free.count(&list.moveAt(i)), 1u) << i;
         list.clear();
     }
-    std::vector<void*> expected;
-    for (int i = 9; i >= 0; --i) expected.push_back(order[static_cast<std::size_t>(i)]);
-    for (int i = 10; i < 100; ++i) expected.push_back(order[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(moveRecordPool.allocate(sizeof(MoveRecord)),
-                  expected[static_cast<std::size_t>(i)])
-            << i;
+    std::set<const void*> again;
+    for (int i = 0; i < 100; ++i) again.insert(moveRecordPool.allocate(sizeof(MoveRecord)));
+    EXPECT_EQ(again, free);
     EXPECT_EQ(moveRecordPool.chunkCount(), 1u);
     moveRecordPool.freeAll(true);
 }

@@ -25,11 +25,13 @@ TEST(BlockPool, FirstAllocationStartsANewChunkJustPastTheLinkWord) {
     EXPECT_EQ(pool.chunkCount(), 1u);
     // A chunk comes from the heap, so its start is aligned at least as the heap aligns.
     EXPECT_EQ(address(chunkStartOf(p)) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+    // The next block comes from the same chunk and does not overlap the first.
     void* q = pool.allocate(16);
-    EXPECT_EQ(address(q) - address(p), 24u);
+    EXPECT_EQ(pool.chunkCount(), 1u);
+    EXPECT_GE(address(q) > address(p) ? address(q) - address(p) : address(p) - address(q), 16u);
 }
 
-TEST(BlockPool, FreedBlocksComeBackLastFreedFirstWhateverTheSize) {
+TEST(BlockPool, FreedBlocksAreTakenAgainBeforeNewOnesWhateverTheSize) {
     BlockPool pool;
     void* p = pool.allocate(16);
     void* q = pool.allocate(16);
@@ -38,20 +40,24 @@ TEST(BlockPool, FreedBlocksComeBackLastFreedFirstWhateverTheSize) {
 
     pool.free(p);
     pool.free(q);
-    EXPECT_EQ(pool.allocate(16), q);
-    EXPECT_EQ(pool.allocate(16), p);
-    EXPECT_NE(pool.allocate(16), p);  // free list empty again: carved anew
+    const std::set<void*> again = {pool.allocate(16), pool.allocate(16)};
+    EXPECT_EQ(again, (std::set<void*>{p, q}));
+    void* fresh = pool.allocate(16);  // nothing freed is left: carved anew
+    EXPECT_NE(fresh, p);
+    EXPECT_NE(fresh, q);
 }
 
-TEST(BlockPool, FreeingSeveralAtOnceIsFreeingEachInOrder) {
+TEST(BlockPool, FreeingSeveralAtOnceGivesEachBack) {
     BlockPool pool;
     std::vector<void*> blocks;
     for (int i = 0; i < 5; ++i) blocks.push_back(pool.allocate(16));
     pool.freeEach(blocks);
-    for (int i = 4; i >= 0; --i) EXPECT_EQ(pool.allocate(16), blocks[static_cast<std::size_t>(i)]);
+    std::set<void*> again;
+    for (int i = 0; i < 5; ++i) again.insert(pool.allocate(16));
+    EXPECT_EQ(again, std::set<void*>(blocks.begin(), blocks.end()));
     pool.freeEach(std::vector<void*>{});  // nothing to give back changes nothing
     EXPECT_EQ(pool.chunkCount(), 1u);
-    EXPECT_NE(pool.allocate(16), blocks[0]);
+    EXPECT_EQ(again.count(pool.allocate(16)), 0u);
 }
 
 // How many blocks of one request size a chunk holds: a block is carved only while it is

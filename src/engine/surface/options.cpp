@@ -1,4 +1,4 @@
-#include "engine/options.h"
+#include "engine/surface/options.h"
 
 Options::Options() {
     timeControls[0] = TimeControl(0, 2, 0);

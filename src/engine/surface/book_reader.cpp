@@ -1,4 +1,4 @@
-#include "engine/book_reader.h"
+#include "engine/surface/book_reader.h"
 
 #include <cstdio>
 #include <cstdlib>

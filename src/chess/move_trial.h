@@ -1,0 +1,49 @@
+#pragma once
+
+#include "chess/board.h"
+#include "chess/castling.h"
+#include "chess/move.h"
+#include "chess/occupancy.h"
+#include "chess/piece_sets.h"
+
+// The bitboards that the attack lookups read, as they stand once a move is made, worked out
+// without making it: the occupancy, the pieces of both sides and the mover's king square. Asking
+// attackersOf on them answers whether the move leaves the mover's king attacked or gives check,
+// as a copy of the board after doMove would. The move meets doMove's preconditions.
+struct MoveTrial {
+    Occupancy occupancy;
+    PieceSets mover;
+    PieceSets opponent;
+    Square moverKing;
+};
+
+inline MoveTrial tryMove(const Board& b, const Move& m) {
+    const ColorType c = b.sideToMove;
+    const ColorType o = oppositeColor(c);
+    MoveTrial t{b.occupancy(), piecesOf(b, c), piecesOf(b, o), b.kingSquare[c]};
+    auto carry = [&t](PieceType kind, Square from, Square to, PieceType arriving) {
+        t.occupancy.remove(from);
+        t.occupancy.add(to);
+        t.mover.flip(kind, SquareMask[from]);
+        t.mover.flip(arriving, SquareMask[to]);
+    };
+    if (m.moveType == KCastle || m.moveType == QCastle) {
+        const CastlingSquares& cs = castlingSquares(c, m.moveType == KCastle);
+        carry(King, cs.kingFrom, cs.kingTo, King);
+        carry(Rook, cs.rookFrom, cs.rookTo, Rook);
+        t.moverKing = cs.kingTo;
+        return t;
+    }
+    if (m.capturedPiece != Empty) {
+        const Square taken = m.moveType == EnPassant ? b.enPassantSquare[o] : m.to;
+        // Every set but the king's: a king is never taken.
+        for (PieceSet s : {PawnSet, KnightSet, BishopSet, RookSet})
+            t.opponent.sets[s] &= MaskRecords[taken].clearMask;
+        if (m.moveType == EnPassant) t.occupancy.remove(taken);
+    }
+    const PieceType moved = static_cast<PieceType>(m.movedPiece);
+    carry(moved, m.from, m.to,
+          m.moveType == Promotion ? static_cast<PieceType>(m.promotion) : moved);
+    if (moved == King) t.moverKing = m.to;
+    return t;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "chess/bitboard.h"
+#include "chess/geometry.h"
+#include "chess/occupancy.h"
+#include "chess/types.h"
+
+// The slider lookups on the rotated bitboards. Every question about rooks, bishops and queens
+// (attacks, the pieces reaching a square, pins, checks, whether a path is free) is answered
+// from sliderAttackers, through the nearest occupied squares along one line.
+
+// The four lines through a square.
+enum class Line { Rank, File, A1H8, A8H1 };  // A1H8: steps of 7; A8H1: steps of 9
+
+// The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way.
+// d is a Direction value other than 0.
+constexpr Line lineOf(int d) {
+    switch (d) {
+        case 1:
+        case -1:
+            return Line::Rank;
+        case 8:
+        case -8:
+            return Line::File;
+        case 7:
+        case -7:
+            return Line::A1H8;
+        default:
+            return Line::A8H1;
+    }
+}
+
+// Rooks and queens move along ranks and files, bishops and queens along diagonals.
+constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
+
+// Whether a piece of the kind moves along the line.
+constexpr bool movesAlong(PieceType kind, Line line) {
+    return kind == Queen || kind == (isStraight(line) ? Rook : Bishop);
+}
+
+// Every square of the line through sq, sq included.
+inline const Bitboard& lineMask(Square sq, Line line) {
+    switch (line) {
+        case Line::Rank:
+            return RankMask[RowOf[sq]];
+        case Line::File:
+            return FileMask[FileOf[sq]];
+        case Line::A1H8:
+            return DiagonalA1H8[sq];
+        default:
+            return DiagonalA8H1[sq];
+    }
+}
+
+// The blocker pattern of sq inside one byte (a line of 8 positions) of an occupancy.
+inline unsigned patternAt(uint64_t occupancyBits, int byte, int shift, int lengthMask,
+                          int position) {
+    const unsigned line = (static_cast<unsigned>(occupancyBits >> (8 * byte)) >> shift) &
+                          static_cast<unsigned>(lengthMask);
+    return PatternIndex[line][position];
+}
+
+// The nearest occupied square on each side of sq along the line (none, one or two squares),
+// read with the blocker-pattern tables from the matching occupancy; sq's own occupancy does
+// not matter.
+inline Bitboard lineBlockers(Square sq, Line line, const Occupancy& occ) {
+    switch (line) {
+        case Line::Rank: {
+            const int row = sq >> 3;
+            const unsigned u = patternAt(occ.all.value(), row, 0, 0xFF, sq & 7);
+            return Bitboard::fromValue(static_cast<uint64_t>(PatternBlockers[u]) << (8 * row));
+        }
+        case Line::File: {
+            const int f = sq & 7;
+            const unsigned u = patternAt(occ.r90.value(), 7 - f, 0, 0xFF, sq >> 3);
+            // Every square of HFileBlockers is bit 7 of its byte, so one shift stays in the byte.
+            return Bitboard::fromValue(HFileBlockers[u].value() >> (7 - f));
+        }
+        case Line::A1H8: {
+            const DiagonalInfo& i = DiagonalInfoA1H8[sq];
+            return i.table[patternAt(occ.a1h8.value(), i.row, i.shift, i.lengthMask, i.position)];
+        }
+        default: {
+            const DiagonalInfo& i = DiagonalInfoA8H1[sq];
+            return i.table[patternAt(occ.a8h1.value(), i.row, i.shift, i.lengthMask, i.position)];
+        }
+    }
+}
+
+// The sliders among the given squares that see sq along the line: the one slider-attack
+// primitive. A line that holds none of them needs no lookup.
+inline Bitboard sliderAttackers(Square sq, Line line, const Bitboard& sliders,
+                                const Occupancy& occ) {
+    if (!lineMask(sq, line).intersects(sliders)) return Bitboard{};
+    return lineBlockers(sq, line, occ) & sliders;
+}
+
+// The rook movers (rooks and queens) and bishop movers (bishops and queens) among the given
+// squares that see sq along any line.
+inline Bitboard sliderAttackers(Square sq, const Bitboard& rookMovers, const Bitboard& bishopMovers,
+                                const Occupancy& occ) {
+    return sliderAttackers(sq, Line::Rank, rookMovers, occ) |
+           sliderAttackers(sq, Line::File, rookMovers, occ) |
+           sliderAttackers(sq, Line::A1H8, bishopMovers, occ) |
+           sliderAttackers(sq, Line::A8H1, bishopMovers, occ);
+}
