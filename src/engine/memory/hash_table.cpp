@@ -37,7 +37,7 @@ HashTable::HashTable(std::uint32_t size, std::uint32_t limit, BucketGrowth growt
     : my_size(size), entryLimit(limit), buckets(nullptr), entryCount(0), growth(growthRule) {
     // No bucket could be chosen, and the probe's division would be undefined.
     if (my_size == 0) reportAssertionFailure("my_size > 0", HashSourceName, ConstructionCheckLine);
-    buckets = new HashChainNode*[my_size]();
+    buckets = new HashChain[my_size]();
     growAt = growthPoint(growth, my_size);
     resetPresence();
 }
@@ -55,12 +55,8 @@ void HashTable::resetPresence() {
 }
 
 HashTable::~HashTable() {
+    for (std::uint32_t bucket = 0; bucket < my_size; ++bucket) delete[] buckets[bucket].slots;
     delete[] buckets;
-    while (firstBlock != nullptr) {
-        HashNodeBlock* next = firstBlock->next;
-        delete firstBlock;
-        firstBlock = next;
-    }
 }
 
 std::uint32_t HashTable::bucketFor(std::uint64_t key, int reportLine) const {
@@ -70,66 +66,68 @@ std::uint32_t HashTable::bucketFor(std::uint64_t key, int reportLine) const {
     return probe;
 }
 
-HashChainNode* HashTable::newNode() {
-    if (nodesCarved == HashNodeBlockSize) {
-        auto* block = new HashNodeBlock{nullptr, {}};
-        (lastBlock != nullptr ? lastBlock->next : firstBlock) = block;
-        lastBlock = block;
-        nodesCarved = 0;
+HashEntry* HashTable::search(const HashChain& chain, std::uint64_t key, const HashEntry& target) {
+    for (std::uint32_t i = chain.count; i-- > 0;) {
+        const HashSlot& slot = chain.slots[i];
+        if (slot.key == key && slot.entry->equals(target)) return slot.entry;
     }
-    return &lastBlock->nodes[nodesCarved++];
+    return nullptr;
+}
+
+void HashTable::append(HashChain& chain, const HashSlot& slot) {
+    if (chain.count == chain.room) {
+        const std::uint32_t room = chain.room == 0 ? 2 : chain.room * 2;
+        HashSlot* slots = new HashSlot[room];
+        std::copy(chain.slots, chain.slots + chain.count, slots);
+        delete[] chain.slots;
+        chain.slots = slots;
+        chain.room = room;
+    }
+    chain.slots[chain.count++] = slot;
+    notePresent(slot.key);
 }
 
 HashEntry* HashTable::find(const HashEntry& target) {
     const std::uint64_t key = target.key();
-    const HashChainNode* node = buckets[bucketFor(key, FindProbeLine)];
-    if (node == nullptr || !mayHold(key)) return nullptr;
-    for (; node != nullptr; node = node->next) {
-        if (node->key == key && node->entry->equals(target)) return node->entry;
-    }
-    return nullptr;
+    const HashChain& chain = buckets[bucketFor(key, FindProbeLine)];
+    if (chain.count == 0 || !mayHold(key)) return nullptr;
+    return search(chain, key, target);
 }
 
 bool HashTable::insert(HashEntry* entry, bool checkDuplicates) {
     if (entryCount >= entryLimit) return false;
     const std::uint64_t key = entry->key();
-    HashChainNode*& head = buckets[bucketFor(key, InsertProbeLine)];
-    if (head != nullptr && checkDuplicates && mayHold(key)) {
-        for (const HashChainNode* node = head; node != nullptr; node = node->next) {
-            if (node->key == key && node->entry->equals(*entry)) return false;
-        }
-    }
-
-    HashChainNode* node = newNode();
-    node->entry = entry;
-    node->key = key;
-    linkFront(head, node);
+    HashChain& chain = buckets[bucketFor(key, InsertProbeLine)];
+    if (chain.count > 0 && checkDuplicates && mayHold(key) && search(chain, key, *entry) != nullptr)
+        return false;
+    append(chain, HashSlot{key, entry});
     ++entryCount;
     if (entryCount > growAt) grow();
     return true;
 }
 
 void HashTable::grow() {
+    const std::uint32_t oldSize = my_size;
+    HashChain* old = buckets;
     my_size = primeFrom(std::uint64_t{my_size} * 2);
-    HashChainNode** wider = new HashChainNode*[my_size]();
-    delete[] buckets;
-    buckets = wider;
+    buckets = new HashChain[my_size]();
     growAt = growthPoint(growth, my_size);
     resetPresence();
-    // Oldest first, each to the front, as insert linked them: every chain ends as if its records
-    // had come to this bucket count, equal ones (which always share a chain) newest first. The
-    // nodes are read in the order they lie in memory.
-    forEachNode([this](HashChainNode& node) {
-        linkFront(buckets[bucketFor(node.key, InsertProbeLine)], &node);
-    });
+    // Equal records share a chain, old and new: taken oldest first, they keep their order.
+    for (std::uint32_t bucket = 0; bucket < oldSize; ++bucket) {
+        const HashChain& chain = old[bucket];
+        for (std::uint32_t i = 0; i < chain.count; ++i)
+            append(buckets[bucketFor(chain.slots[i].key, InsertProbeLine)], chain.slots[i]);
+        delete[] chain.slots;
+    }
+    delete[] old;
 }
 
 HashTableFootprint HashTable::footprint() const {
-    std::size_t blocks = 0;
-    for (const HashNodeBlock* block = firstBlock; block != nullptr; block = block->next) ++blocks;
     HashTableFootprint bytes;
-    bytes.buckets = std::size_t{my_size} * sizeof(HashChainNode*);
-    bytes.nodes = blocks * sizeof(HashNodeBlock);
+    bytes.buckets = std::size_t{my_size} * sizeof(HashChain);
+    for (std::uint32_t bucket = 0; bucket < my_size; ++bucket)
+        bytes.nodes += std::size_t{buckets[bucket].room} * sizeof(HashSlot);
     bytes.presence = (std::size_t{1} << (64 - presenceShift)) / 8;
     return bytes;
 }

@@ -19,21 +19,19 @@ class HashEntry {
     HashEntry& operator=(const HashEntry&) = default;
 };
 
-// One link of a bucket's chain, with a copy of its record's key: a search passes over records of
-// other keys without touching them.
-struct HashChainNode {
-    HashChainNode* next;
-    HashEntry* entry;
+// One stored record with a copy of its key: a search passes over records of other keys without
+// touching them.
+struct HashSlot {
     std::uint64_t key;
+    HashEntry* entry;
 };
 
-// Chain nodes are taken from blocks of this many, never one by one.
-constexpr int HashNodeBlockSize = 10;
-
-// A block of chain nodes, kept in a list by the table that carved it.
-struct HashNodeBlock {
-    HashNodeBlock* next;
-    HashChainNode nodes[HashNodeBlockSize];
+// One bucket's chain: its records, oldest first, side by side in an array of its own that grows as
+// they come, so that a search reads a few cache lines rather than following a link per record.
+struct HashChain {
+    HashSlot* slots = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t room = 0;
 };
 
 // Whether a table keeps the bucket count it was made with, or lets it follow its records: a
@@ -46,8 +44,8 @@ constexpr std::uint32_t HashMaxLoad = 4;
 
 // Bytes a table holds for itself, by part; the records are their owner's.
 struct HashTableFootprint {
-    std::size_t buckets = 0;   // the array of chain heads
-    std::size_t nodes = 0;     // the blocks of chain nodes
+    std::size_t buckets = 0;   // the array of chains
+    std::size_t nodes = 0;     // the chains' records
     std::size_t presence = 0;  // the bits that turn away most searches for new keys
 
     std::size_t total() const { return buckets + nodes + presence; }
@@ -68,7 +66,7 @@ class HashTable {
     // The stored record that equals target (the oldest of equal ones when duplicates were
     // refused, else the newest), or null.
     HashEntry* find(const HashEntry& target);
-    // Links entry at the front of its bucket's chain. Refused (false, nothing changed) when the
+    // Links entry into its bucket's chain as the newest. Refused (false, nothing changed) when the
     // table is full, or when checkDuplicates is set and an equal record is stored already.
     bool insert(HashEntry* entry, bool checkDuplicates);
 
@@ -81,30 +79,22 @@ class HashTable {
     // this way.
     template <typename Visit>
     void forEachEntry(Visit visit) const {
-        forEachNode([&visit](const HashChainNode& node) { visit(node.entry); });
+        for (std::uint32_t bucket = 0; bucket < my_size; ++bucket) {
+            const HashChain& chain = buckets[bucket];
+            for (std::uint32_t i = 0; i < chain.count; ++i) visit(chain.slots[i].entry);
+        }
     }
 
   private:
     std::uint32_t bucketFor(std::uint64_t key, int reportLine) const;
-    HashChainNode* newNode();
-    // Puts node at the front of the chain that head starts.
-    void linkFront(HashChainNode*& head, HashChainNode* node) {
-        node->next = head;
-        head = node;
-        notePresent(node->key);
-    }
+    // The stored record of chain that equals target, the newest first, or null.
+    static HashEntry* search(const HashChain& chain, std::uint64_t key, const HashEntry& target);
+    // Adds a record to the chain as its newest.
+    void append(HashChain& chain, const HashSlot& slot);
     // Sizes the presence bits for the records the table may hold before it grows again.
     void resetPresence();
-    // About doubles the buckets and links every node again, each chain still newest first.
+    // About doubles the buckets and moves every record, each chain still oldest first.
     void grow();
-    // Calls visit(HashChainNode&) for every node in use, oldest first.
-    template <typename Visit>
-    void forEachNode(Visit visit) const {
-        for (HashNodeBlock* block = firstBlock; block != nullptr; block = block->next) {
-            const int carved = block == lastBlock ? nodesCarved : HashNodeBlockSize;
-            for (int node = 0; node < carved; ++node) visit(block->nodes[node]);
-        }
-    }
 
     // One bit per slot of a mixed key: clear when no stored record has a key of that slot, so a
     // search for a new key (the usual case of the duplicate filter) mostly ends without walking
@@ -123,8 +113,7 @@ class HashTable {
 
     std::uint32_t my_size;
     std::uint32_t entryLimit;
-    // Each bucket holds the head of its singly linked chain, newest record first; null when empty.
-    HashChainNode** buckets;
+    HashChain* buckets;  // my_size chains
     std::uint32_t entryCount;
 
     BucketGrowth growth;
@@ -132,8 +121,4 @@ class HashTable {
 
     std::unique_ptr<std::uint64_t[]> presence;
     int presenceShift = 0;  // 64 less the slot count's bits
-
-    HashNodeBlock* firstBlock = nullptr;  // the blocks of nodes in the order they were taken
-    HashNodeBlock* lastBlock = nullptr;   // the block being carved
-    int nodesCarved = HashNodeBlockSize;  // nodes taken from the last block
 };
