@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Speed and memory of gamesift against pgn-extract and polyglot's book maker on one PGN file.
+# Speed and memory of gamesift against pgn-extract and polyglot's book maker, and of its default
+# (parallel) reading against its reading on one thread.
 #
 #   bench/run.sh [file.pgn]     (default: the corpus's masters.pgn beside the project)
 #
-# Builds the release configuration in its own build directory, installs the peer tools when
-# missing, then times each pair of commands in the same hyperfine run, round after round, and
-# prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move, the
-# user time per replayed move of the one-thread runs, the peak resident memory of gamesift on the
-# file, on the corpus with -p 0, on 100000 distinct random games (the duplicate filter full), of the
-# duplicate filter remembering 1 and 5 million games (filter_fill) and on a file of at least 1 GB
-# made by concatenating the corpus, and the micro-benchmarks.
+# Builds the release configuration in its own build directory, installs the tools when missing,
+# and runs these sections (SECTIONS picks some, in this order by default):
+#   speed   rounds of one hyperfine run each of gamesift -p 40 as users run it, on one thread
+#           (GAMESIFT_THREADS=1), pgn-extract and polyglot doing the same job, output to a file;
+#           medians per round, ratios (median over the rounds), time per replayed move, the user
+#           time per move of the one-thread runs
+#   odd     the default reading against one thread on inputs that defeat guessing where games
+#           start or that are all diagnostics (the annotated collection repeated to 50 MB, games
+#           without results, games cut at their first move, tiny games, random bytes), from a
+#           file and through a pipe; output, diagnostics, their interleaving and status compared
+#   big     a file of at least 1 GB made by concatenating the corpus: default against one thread,
+#           and the default's peak memory (BIG=0 skips it)
+#   memory  peak resident memory on the file, the corpus, 100000 distinct games (the duplicate
+#           filter full), and of the filter remembering 1 and 5 million games (filter_fill)
+#   micro   the micro-benchmarks (Google Benchmark)
 #
-# Settings through the environment: ROUNDS (3), RUNS per round and command (5), BIG=0 skips the
-# 1 GB file, MICRO=0 skips the micro-benchmarks, BUILD_DIR (build-bench under the project).
+# Settings through the environment: ROUNDS (3) and RUNS per round and command (5), SECTIONS,
+# BIG=0, BUILD_DIR (build-bench under the project).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +30,7 @@ file=${1:-$corpus/masters.pgn}
 build=${BUILD_DIR:-$root/build-bench}
 rounds=${ROUNDS:-3}
 runs=${RUNS:-5}
+sections=${SECTIONS:-speed odd big memory micro}
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 if [ ! -r "$file" ]; then
@@ -37,6 +47,7 @@ command -v g++ >/dev/null || need+=(g++)
 command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v pgn-extract >/dev/null || need+=(pgn-extract)
 command -v polyglot >/dev/null || need+=(polyglot)
+command -v python3 >/dev/null || need+=(python3)
 [ -x /usr/bin/time ] || need+=(time)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 if [ ${#need[@]} -gt 0 ]; then
@@ -53,6 +64,8 @@ gamesift=$build/gamesift
 work=$(mktemp -d /tmp/gamesift-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
+wants() { [[ " $sections " == *" $1 "* ]]; }
+
 counts=$("$build/replay_count" "$file")
 moves=$(awk '/^moves/ {print $2}' <<<"$counts")
 games=$(awk '/^games/ {print $2}' <<<"$counts")
@@ -60,41 +73,103 @@ echo "== $file: $games games, $moves moves replayed; $(nproc) processors"
 
 # median of the numbers on standard input
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-# pair NAME PEER-COMMAND: ROUNDS hyperfine runs of gamesift -p 40 (as users run it, and on one
-# thread with GAMESIFT_THREADS=1) against the peer, each with RUNS timings of the three; prints the
-# medians of each round, gamesift's processor time (user + system) and the median ratios.
-pair() {
-  local name=$1 peer=$2 ratios=() single=() ours one theirs cpu ratio ratio1
-  echo "== gamesift -p 40 against $name ($rounds rounds of $runs runs each)"
+# measure OUT COMMAND...: one hyperfine run of the commands, RUNS timings each, output to the file
+# OUT; leaves per command its median, user and system times (seconds) in $work/m.csv.
+measure() {
+  local out=$1
+  shift
+  hyperfine --style none --warmup 1 --runs "$runs" --output="$out" --export-csv "$work/m.csv" "$@" \
+    >/dev/null 2>&1
+}
+column() { awk -F, -v row="$1" -v col="$2" 'NR == row + 1 {print $col}' "$work/m.csv"; }
+
+if wants speed; then
+  echo "== speed: gamesift -p 40 on $(basename "$file"), output to a file ($rounds rounds of $runs runs)"
+  extract="pgn-extract -D -s -C -N -V -pl30 --plylimit 40 --nomovenumbers --noresults --notags $file -o /dev/null"
+  polyglot="polyglot make-book -pgn $file -bin $work/book.bin -max-ply 40"
+  rm -f "$work"/speed.*
   for ((r = 1; r <= rounds; r++)); do
-    hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$work/pair.csv" \
-      "$gamesift -p 40 $file" "env GAMESIFT_THREADS=1 $gamesift -p 40 $file" "$peer" \
-      >/dev/null 2>&1
-    ours=$(awk -F, 'NR == 2 {print $4}' "$work/pair.csv")
-    cpu=$(awk -F, 'NR == 2 {print $5 + $6}' "$work/pair.csv")
-    one=$(awk -F, 'NR == 3 {print $4}' "$work/pair.csv")
-    awk -F, 'NR == 3 {print $5}' "$work/pair.csv" >>"$work/one_user"
-    theirs=$(awk -F, 'NR == 4 {print $4}' "$work/pair.csv")
-    ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN {printf "%.2f", a / b}')
-    ratio1=$(awk -v a="$theirs" -v b="$one" 'BEGIN {printf "%.2f", a / b}')
-    ratios+=("$ratio")
-    single+=("$ratio1")
-    printf '   round %d: gamesift %.3f s (%.3f s of processor time), one thread %.3f s, %s %.3f s, ratio %s (one thread %s)\n' \
-      "$r" "$ours" "$cpu" "$one" "$name" "$theirs" "$ratio" "$ratio1"
-    echo "$ours" >>"$work/ours"
+    measure "$work/out.txt" "$gamesift -p 40 $file" "GAMESIFT_THREADS=1 $gamesift -p 40 $file" \
+      "$extract" "$polyglot"
+    ours=$(column 1 4) one=$(column 2 4) theirs=$(column 3 4) poly=$(column 4 4)
+    column 2 5 >>"$work/speed.one_user"
+    echo "$ours" >>"$work/speed.ours"
+    ratio "$one" "$ours" >>"$work/speed.threads"
+    ratio "$theirs" "$ours" >>"$work/speed.extract"
+    ratio "$theirs" "$one" >>"$work/speed.extract1"
+    ratio "$poly" "$ours" >>"$work/speed.polyglot"
+    ratio "$poly" "$one" >>"$work/speed.polyglot1"
+    printf '   round %d: gamesift %.3f s (%.3f s of processor time), one thread %.3f s, pgn-extract %.3f s, polyglot %.3f s\n' \
+      "$r" "$ours" "$(awk -v u="$(column 1 5)" -v s="$(column 1 6)" 'BEGIN {print u + s}')" "$one" "$theirs" "$poly"
   done
-  printf '   median ratio %s / gamesift: %s (one thread: %s)\n' "$name" \
-    "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${single[@]}" | median)"
+  printf '   median ratios: default against one thread %s; pgn-extract / gamesift %s (one thread %s); polyglot / gamesift %s (one thread %s)\n' \
+    "$(median <"$work/speed.threads")" "$(median <"$work/speed.extract")" "$(median <"$work/speed.extract1")" \
+    "$(median <"$work/speed.polyglot")" "$(median <"$work/speed.polyglot1")"
+  awk -v t="$(median <"$work/speed.ours")" -v u="$(median <"$work/speed.one_user")" -v m="$moves" 'BEGIN {
+    printf "   gamesift median %.3f s: %.1f ns per replayed move; one thread %.3f s of user time: %.1f ns of user time per replayed move\n",
+      t, t * 1e9 / m, u, u * 1e9 / m }'
+fi
+
+# same NAME INPUT COMMAND: whether the default reading and the one-thread reading of COMMAND (a
+# shell command reading INPUT) give the same standard output, standard error, interleaving and
+# status; prints a line when they do not.
+same() {
+  local name=$1 command=$2 t
+  for t in default 1; do
+    (
+      [ "$t" = 1 ] && export GAMESIFT_THREADS=1
+      set +e
+      eval "$command" >"$work/o.$t" 2>"$work/e.$t"
+      echo $? >"$work/s.$t"
+      eval "$command" >"$work/b.$t" 2>&1
+    )
+  done
+  for part in o e s b; do
+    cmp -s "$work/$part.default" "$work/$part.1" || echo "   $name: the two readings DIFFER ($part)"
+  done
 }
 
-rm -f "$work/ours" "$work/one_user"
-pair pgn-extract "pgn-extract -D -s -C -N -V -pl30 --plylimit 40 --nomovenumbers --noresults --notags $file -o /dev/null"
-pair polyglot "polyglot make-book -pgn $file -bin $work/book.bin -max-ply 40"
-ours=$(median <"$work/ours")
-awk -v t="$ours" -v m="$moves" 'BEGIN {printf "== gamesift median %.3f s: %.1f ns per replayed move\n", t, t * 1e9 / m}'
-one_user=$(median <"$work/one_user")
-awk -v t="$one_user" -v m="$moves" 'BEGIN {printf "== gamesift on one thread: median %.3f s of user time, %.1f ns of user time per replayed move\n", t, t * 1e9 / m}'
+if wants odd; then
+  echo "== odd inputs: default against one thread, from a file and through a pipe ($rounds rounds of $runs runs)"
+  odd=$work/odd
+  mkdir -p "$odd"
+  annotated=$corpus/annotated.pgn
+  while [ "$(stat -c %s "$odd/annotated50.pgn" 2>/dev/null || echo 0)" -lt 50000000 ]; do
+    cat "$annotated" >>"$odd/annotated50.pgn"
+  done
+  # Every result token at the end of a line removed: each game runs into the next.
+  sed -E 's/ (1-0|0-1|1\/2-1\/2|\*)(\r?)$/\2/' "$file" >"$odd/no-results.pgn"
+  # Every game's first move made one that cannot be played.
+  sed -E 's/^1\. ?[^ ]+/1. Kz9/' "$file" >"$odd/cut-at-first.pgn"
+  python3 - "$odd" <<'PY'
+import random, sys
+odd = sys.argv[1]
+with open(f"{odd}/tiny.pgn", "w") as f:
+    f.write('[Event "T"]\n\n1. e4 *\n\n' * 400000)
+random.seed(5)
+with open(f"{odd}/random.bin", "wb") as f:
+    f.write(random.randbytes(20_000_000))
+PY
+  for input in "$odd"/*; do
+    name=$(basename "$input")
+    same "$name" "$gamesift $input"
+    same "$name (pipe)" "cat $input | $gamesift /dev/stdin"
+    rm -f "$work/odd.file" "$work/odd.pipe"
+    for ((r = 1; r <= rounds; r++)); do
+      measure "$work/out.txt" "$gamesift $input" "GAMESIFT_THREADS=1 $gamesift $input"
+      ratio "$(column 1 4)" "$(column 2 4)" >>"$work/odd.file"
+      measure "$work/out.txt" "cat $input | $gamesift /dev/stdin" "cat $input | GAMESIFT_THREADS=1 $gamesift /dev/stdin"
+      ratio "$(column 1 4)" "$(column 2 4)" >>"$work/odd.pipe"
+    done
+    printf '   %-18s %6.1f MB: default / one thread %s from the file, %s through a pipe (each round: %s; %s)\n' \
+      "$name" "$(awk -v s="$(stat -c %s "$input")" 'BEGIN {print s / 1e6}')" \
+      "$(median <"$work/odd.file")" "$(median <"$work/odd.pipe")" \
+      "$(paste -sd' ' "$work/odd.file")" "$(paste -sd' ' "$work/odd.pipe")"
+  done
+  rm -rf "$odd"
+fi
 
 # peak RSS in kB of a command whose output is discarded
 peak() {
@@ -102,45 +177,52 @@ peak() {
   awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt"
 }
 
-echo "== peak resident memory (kB)"
-echo "   -p 40 $(basename "$file"): $(peak "$gamesift" -p 40 "$file")"
-echo "   -p 0  $(basename "$file"): $(peak "$gamesift" -p 0 "$file")"
-for f in "$corpus"/*.pgn; do
-  [ "$f" = "$file" ] || echo "   -p 0  $(basename "$f"): $(peak "$gamesift" -p 0 "$f")"
-done
-
-# More distinct games than the duplicate filter holds (65535), so that it is full.
-if [ -x "$build/randgames" ]; then
-  "$build/randgames" 100000 7 >"$work/distinct.pgn"
-  echo "   -p 0  100000 distinct random games (filter full): $(peak "$gamesift" -p 0 "$work/distinct.pgn")"
-  rm -f "$work/distinct.pgn"
-fi
-
-# The duplicate filter remembering every game, on synthetic signatures: peak memory, bytes and
-# time per remembered game.
-if [ -x "$build/filter_fill" ]; then
-  for count in 1000000 5000000; do
-    /usr/bin/time -f '%M' -o "$work/time.txt" "$build/filter_fill" "$count" 0 >"$work/fill.txt"
-    echo "   duplicate filter remembering $count games: peak $(tail -1 "$work/time.txt") kB;" \
-      "$(grep -E '^(bytes|ns) per' "$work/fill.txt" | sed 's/;.*//' | paste -sd ';' | sed 's/;/, /')"
-  done
-fi
-
-if [ "${BIG:-1}" != 0 ]; then
+if wants big && [ "${BIG:-1}" != 0 ]; then
   big=$work/big.pgn
   while [ "$(stat -c %s "$big" 2>/dev/null || echo 0)" -lt 1073741824 ]; do
     cat "$corpus"/*.pgn >>"$big"
   done
-  echo "   big file of $(($(stat -c %s "$big") / 1048576)) MB:"
+  echo "== a file of $(($(stat -c %s "$big") / 1048576)) MB, the corpus concatenated ($rounds rounds of 1 run)"
+  same "big file" "$gamesift -p 40 $big"
+  rm -f "$work/big.ratio"
+  for ((r = 1; r <= rounds; r++)); do
+    hyperfine --style none --runs 1 --output="$work/out.txt" --export-csv "$work/m.csv" \
+      "$gamesift -p 40 $big" "GAMESIFT_THREADS=1 $gamesift -p 40 $big" >/dev/null 2>&1
+    ratio "$(column 2 4)" "$(column 1 4)" >>"$work/big.ratio"
+    printf '   round %d: default %.2f s, one thread %.2f s\n' "$r" "$(column 1 4)" "$(column 2 4)"
+  done
+  echo "   median ratio one thread / default: $(median <"$work/big.ratio")"
   for p in 40 0; do
-    /usr/bin/time -v -o "$work/time.txt" "$gamesift" -p "$p" "$big" >/dev/null 2>&1 || true
-    awk -F': ' -v p="$p" '/Maximum resident set size/ {rss = $2} /Elapsed/ {t = $2}
-      END {printf "     -p %-2s peak %s kB, %s elapsed\n", p, rss, t}' "$work/time.txt"
+    echo "   -p $p peak resident memory: $(peak "$gamesift" -p "$p" "$big") kB"
   done
   rm -f "$big"
 fi
 
-if [ "${MICRO:-1}" != 0 ]; then
+if wants memory; then
+  echo "== peak resident memory (kB)"
+  echo "   -p 40 $(basename "$file"): $(peak "$gamesift" -p 40 "$file")"
+  echo "   -p 0  $(basename "$file"): $(peak "$gamesift" -p 0 "$file")"
+  for f in "$corpus"/*.pgn; do
+    [ "$f" = "$file" ] || echo "   -p 0  $(basename "$f"): $(peak "$gamesift" -p 0 "$f")"
+  done
+  # More distinct games than the duplicate filter holds (65535), so that it is full.
+  if [ -x "$build/randgames" ]; then
+    "$build/randgames" 100000 7 >"$work/distinct.pgn"
+    echo "   -p 0  100000 distinct random games (filter full): $(peak "$gamesift" -p 0 "$work/distinct.pgn")"
+    rm -f "$work/distinct.pgn"
+  fi
+  # The duplicate filter remembering every game, on synthetic signatures: peak memory, bytes and
+  # time per remembered game.
+  if [ -x "$build/filter_fill" ]; then
+    for count in 1000000 5000000; do
+      /usr/bin/time -f '%M' -o "$work/time.txt" "$build/filter_fill" "$count" 0 >"$work/fill.txt"
+      echo "   duplicate filter remembering $count games: peak $(tail -1 "$work/time.txt") kB;" \
+        "$(grep -E '^(bytes|ns) per' "$work/fill.txt" | sed 's/;.*//' | paste -sd ';' | sed 's/;/, /')"
+    done
+  fi
+fi
+
+if wants micro; then
   echo "== micro-benchmarks"
   "$build/chess_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
   for b in notation_bench tokenizer_bench; do

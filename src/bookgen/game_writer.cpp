@@ -3,12 +3,25 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "bookgen/line_output.h"
 
 namespace {
 
 // Standard output is written once this much has gathered.
 constexpr std::size_t GatherLimit = 128 * 1024;
+
+// Whether two streams write into one file: the same stream, or descriptors of the same file. A
+// stream without a descriptor is taken to share, which keeps the order in any case.
+bool sameFile(FILE* out, FILE* err) {
+    if (out == err) return true;
+    const int outFd = ::fileno(out);
+    const int errFd = ::fileno(err);
+    struct stat a, b;
+    if (outFd < 0 || errFd < 0 || ::fstat(outFd, &a) != 0 || ::fstat(errFd, &b) != 0) return true;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 
@@ -17,6 +30,7 @@ GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint
       out_(out),
       err_(err),
       statsWanted_(settings.stats),
+      oneFile_(sameFile(out, err)),
       start_(ProgressClock::now()),
       progress_(::fileno(err), wantsProgressLine(settings.progress, ::fileno(out)), totalBytes,
                 start_) {
@@ -43,12 +57,21 @@ void GameWriter::gather(const char* text, std::size_t length) {
     gathered_.append(text, length);
 }
 
+void GameWriter::endGameText() {
+    // The first text goes out at once: an output that refuses every write (closed, full) is
+    // found there, at the same game however the games were read.
+    if (!written_) {
+        written_ = true;
+        flush();
+    }
+}
+
 void GameWriter::writeErr(const char* head, std::size_t headLength, const char* text,
                           std::size_t length) {
-    // What standard output gathered was made before this line. Once the output has refused it,
-    // nothing more is written: the lines on standard error then end where the output failed,
-    // whenever that was found.
-    flush();
+    // What standard output gathered was made before this line, and goes first where both share
+    // a file. Once the output has refused it, nothing more is written: the lines on standard
+    // error then end where the output failed, whenever that was found.
+    if (oneFile_) flush();
     if (!failed()) progress_.writeDiagnostic(err_, head, headLength, text, length);
 }
 
@@ -66,6 +89,7 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
     gather(IllegalMoveEcho, EchoLength);
     gather(text, length);
     gather("\n", 1);
+    endGameText();
 }
 
 void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length) {
@@ -98,6 +122,7 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
     ++stats_.gamesPrinted;
     stats_.pliesPrinted += static_cast<std::uint64_t>(record.printedPlies);
     gather(entry, length);
+    endGameText();
 }
 
 void GameWriter::writeStats() {

@@ -14,10 +14,12 @@
 // GameWriter: the end of every game, taken in file order: writes its notes, asks the duplicate
 // filter and sampling, writes the entry of a kept game, and counts what became of it. Each line
 // on standard error goes out at once with a write of its own. Standard output is gathered: whole
-// games, and echo lines, go out together when enough has gathered, before any line on standard
-// error (so that the order of all lines across both streams is the order they were made in),
-// whenever the caller is about to wait (flush), and at the end. Once the output refuses a write,
-// nothing more is written. On a terminal it keeps the status line up to date.
+// games, and echo lines, go out together when enough has gathered, whenever the caller is about
+// to wait (flush), at the end, and, when both streams go to one file (2>&1, one terminal), before
+// any line on standard error, so that the lines stand in that file in the order they were made.
+// The first text goes out at once, so that an output that refuses every write is found at the same
+// game however the games are read. Once the output refuses a write, nothing more is written. On a
+// terminal it keeps the status line up to date.
 class GameWriter final : public GameSink {
   public:
     // totalBytes: the size of the input when known (for the status line), else 0.
@@ -48,6 +50,7 @@ class GameWriter final : public GameSink {
 
   private:
     void gather(const char* text, std::size_t length);
+    void endGameText();
     void writeOut(const char* text, std::size_t length);
     void writeErr(const char* head, std::size_t headLength, const char* text, std::size_t length);
     void writeStats();
@@ -56,9 +59,11 @@ class GameWriter final : public GameSink {
     FILE* out_;
     FILE* err_;
     bool statsWanted_;
+    bool oneFile_;  // both streams go to the same file
     ProgressClock::time_point start_;
     ProgressLine progress_;
     std::string gathered_;
-    int writeError_ = 0;  // errno of the first failed write to standard output
+    int writeError_ = 0;    // errno of the first failed write to standard output
+    bool written_ = false;  // standard output has had its first text
     RunStats stats_;
 };
