@@ -27,8 +27,8 @@ bool sameFile(FILE* out, FILE* err) {
 
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
     : filter_(settings.samplePercent, settings.rememberedGames),
-      out_(out),
-      err_(err),
+      out_(outputOf(out)),
+      err_(outputOf(err)),
       statsWanted_(settings.stats),
       oneFile_(sameFile(out, err)),
       start_(ProgressClock::now()),
@@ -130,7 +130,7 @@ void GameWriter::writeStats() {
     stats_.seconds = std::chrono::duration<double>(ProgressClock::now() - start_).count();
     stats_.gamesRemembered = filter_.table().count();
     stats_.filterBytes = filter_.memoryBytes();
-    writeRunStats(stats_, err_);
+    writeRunStats(stats_, err_.stream);
 }
 
 int GameWriter::finish(int readError) {
@@ -139,10 +139,11 @@ int GameWriter::finish(int readError) {
     int status = 0;
     if (failed()) {
         // A reader that went away (a closed pipe) wants no more output and no complaint.
-        if (writeError_ != EPIPE) writeLine(err_, "write error: ", std::strerror(writeError_));
+        if (writeError_ != EPIPE)
+            writeLine(err_.stream, "write error: ", std::strerror(writeError_));
         status = 1;
     } else if (readError != 0) {
-        writeLine(err_, "read error: ", std::strerror(readError));
+        writeLine(err_.stream, "read error: ", std::strerror(readError));
         status = 1;
     }
     writeStats();
@@ -152,6 +153,6 @@ int GameWriter::finish(int readError) {
 int GameWriter::finishOutOfMemory() {
     flush();
     progress_.finish();
-    writeLine(err_, "out of memory");
+    writeLine(err_.stream, "out of memory");
     return 1;
 }

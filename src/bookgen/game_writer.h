@@ -7,6 +7,7 @@
 
 #include "bookgen/game_filter.h"
 #include "bookgen/game_record.h"
+#include "bookgen/line_output.h"
 #include "bookgen/progress_line.h"
 #include "bookgen/run_stats.h"
 #include "bookgen/settings.h"
@@ -56,8 +57,8 @@ class GameWriter final : public GameSink {
     void writeStats();
 
     GameFilter filter_;
-    FILE* out_;
-    FILE* err_;
+    Output out_;
+    Output err_;
     bool statsWanted_;
     bool oneFile_;  // both streams go to the same file
     ProgressClock::time_point start_;

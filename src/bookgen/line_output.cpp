@@ -7,14 +7,34 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
-bool writeText(FILE* out, const char* text, std::size_t length) {
-    const int fd = ::fileno(out);
-    if (fd < 0) {
+namespace {
+
+// The stream's output, after whatever was written through the stream has gone first, so that the
+// order holds; false when that write failed.
+bool takeOutput(FILE* stream, Output& out) {
+    out = {stream, ::fileno(stream)};
+    return out.fd < 0 || __fpending(stream) == 0 || std::fflush(stream) == 0;
+}
+
+}  // namespace
+
+Output outputOf(FILE* stream) {
+    Output out;
+    takeOutput(stream, out);
+    return out;
+}
+
+bool writeText(FILE* stream, const char* text, std::size_t length) {
+    Output out;
+    return takeOutput(stream, out) && writeText(out, text, length);
+}
+
+bool writeText(const Output& out, const char* text, std::size_t length) {
+    if (out.fd < 0) {
         // A stream without a descriptor (a memory stream) takes the bytes through its buffer.
-        return std::fwrite(text, 1, length, out) == length && std::fflush(out) == 0;
+        return std::fwrite(text, 1, length, out.stream) == length && std::fflush(out.stream) == 0;
     }
-    // Whatever was written through the stream goes first, so that the order holds.
-    if (__fpending(out) != 0 && std::fflush(out) != 0) return false;
+    const int fd = out.fd;
     while (length > 0) {
         const ssize_t written = ::write(fd, text, length);
         if (written < 0) {
@@ -28,7 +48,13 @@ bool writeText(FILE* out, const char* text, std::size_t length) {
     return true;
 }
 
-bool writeLine(FILE* out, const char* head, std::size_t headLength, const char* text,
+bool writeLine(FILE* stream, const char* head, std::size_t headLength, const char* text,
+               std::size_t textLength) {
+    Output out;
+    return takeOutput(stream, out) && writeLine(out, head, headLength, text, textLength);
+}
+
+bool writeLine(const Output& out, const char* head, std::size_t headLength, const char* text,
                std::size_t textLength) {
     // The line is put together and handed over with one write; only an unusually long line
     // needs the heap.

@@ -118,6 +118,11 @@ void ProgressLine::redraw() {
 
 bool ProgressLine::writeDiagnostic(FILE* err, const char* head, std::size_t headLength,
                                    const char* text, std::size_t textLength) {
+    return writeDiagnostic(outputOf(err), head, headLength, text, textLength);
+}
+
+bool ProgressLine::writeDiagnostic(const Output& err, const char* head, std::size_t headLength,
+                                   const char* text, std::size_t textLength) {
     eraseForLine();
     const bool written = writeLine(err, head, headLength, text, textLength);
     redraw();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "bookgen/line_output.h"
+
 // ProgressCounts: how far a run has come, as the status line shows it.
 struct ProgressCounts {
     uint64_t bytesRead = 0;
@@ -61,6 +63,8 @@ class ProgressLine {
     // way. False when err refused it.
     bool writeDiagnostic(FILE* err, const char* head, std::size_t headLength, const char* text,
                          std::size_t textLength);
+    bool writeDiagnostic(const Output& err, const char* head, std::size_t headLength,
+                         const char* text, std::size_t textLength);
 
     // Erases the line for good; every later call does nothing.
     void finish();
