@@ -47,9 +47,8 @@ Exit status:
   255  no file name, a switch without its value, or a file that cannot be opened
 
 Environment:
-  GAMESIFT_THREADS  threads that replay the games of a large file (1: read,
-                    replay and write on one thread; unset: one fewer than the
-                    processors, at least 2 and at most 6)
+  GAMESIFT_THREADS  threads that read the games (1: read, replay and write on
+                    one thread; unset: as many as the processors)
 
 Files:
   position.bin      the engine's position-learning file, kept beside the
