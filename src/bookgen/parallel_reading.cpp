@@ -31,8 +31,8 @@ constexpr std::size_t ThreadStackSize = 8u << 20;
 constexpr std::size_t ThreadStackSize = 512u << 10;
 #endif
 
-// The fewest chunks a parallel reading holds (the writer waits for a chunk no further than the one
-// after its own, whose worker may read on into the next).
+// The fewest chunks a parallel reading holds: a worker reads its chunk and the next, and the
+// writer holds its own.
 constexpr int MinChunksInFlight = 4;
 // What a worker's reading takes besides its stack and its chunks: its board, move records, tags,
 // buffers and batches.
@@ -175,8 +175,6 @@ class Reading {
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
           inOrder_(settings.maxPly) {}
-
-    ChunkQueue& queue() { return queue_; }
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.

@@ -138,11 +138,6 @@ bool ChunkQueue::published(std::uint64_t index) {
     return index < published_;
 }
 
-bool ChunkQueue::passed(std::uint64_t index) {
-    std::lock_guard<std::mutex> guard(lock_);
-    return index < writerFrom_;
-}
-
 const Chunk* ChunkQueue::claim() {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
@@ -169,12 +164,6 @@ void ChunkQueue::workerDone(std::uint64_t index) {
     recycleWhatIsFree();
 }
 
-bool ChunkQueue::claimed(std::uint64_t index) {
-    std::lock_guard<std::mutex> guard(lock_);
-    const Entry* entry = entryOf(index);
-    return entry != nullptr && entry->claimed;
-}
-
 void ChunkQueue::writerPassed(std::uint64_t index) {
     std::lock_guard<std::mutex> guard(lock_);
     passWriterBelow(index);
@@ -187,11 +176,6 @@ void ChunkQueue::passWriterBelow(std::uint64_t index) {
     }
     writerFrom_ = index;
     recycleWhatIsFree();
-}
-
-std::uint64_t ChunkQueue::indexOf(std::uint64_t offset) {
-    std::lock_guard<std::mutex> guard(lock_);
-    return heldIndexOf(offset);
 }
 
 std::uint64_t ChunkQueue::heldIndexOf(std::uint64_t offset) {

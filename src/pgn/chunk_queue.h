@@ -64,8 +64,6 @@ class ChunkQueue {
     // the chunk after it until workerDone.
     const Chunk* claim();
     void workerDone(std::uint64_t index);
-    // Whether a worker has claimed chunk `index` (false for chunks that will never be claimed).
-    bool claimed(std::uint64_t index);
 
     // Writer. It will read no chunk below `index` again.
     void writerPassed(std::uint64_t index);
@@ -77,12 +75,7 @@ class ChunkQueue {
         std::uint64_t end;
     };
     Place writerAt(std::uint64_t offset);
-    // Whether the writer has passed chunk `index`.
-    bool passed(std::uint64_t index);
 
-    // The index of the chunk that holds `offset`, among those the writer holds, or the index of
-    // the chunk still to come when offset is where the published bytes end.
-    std::uint64_t indexOf(std::uint64_t offset);
     // Whether the bytes [from, to), all held by the writer, contain c.
     bool holds(std::uint64_t from, std::uint64_t to, unsigned char c);
 
@@ -109,6 +102,8 @@ class ChunkQueue {
     };
     Entry* entryOf(std::uint64_t index);  // null when it is no longer held or not published
     bool workerReads(std::uint64_t index);
+    // The index of the chunk that holds `offset`, among those the writer holds, or the index of
+    // the chunk still to come when offset is where the published bytes end.
     std::uint64_t heldIndexOf(std::uint64_t offset);
     void passWriterBelow(std::uint64_t index);
     void recycleWhatIsFree();

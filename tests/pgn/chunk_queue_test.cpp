@@ -120,8 +120,6 @@ TEST(ChunkQueue, AChunkComesBackWhenNobodyReadsItAnyMore) {
     const Chunk* claimed = queue.claim();
     ASSERT_NE(claimed, nullptr);
     EXPECT_EQ(claimed->index, 0u);
-    EXPECT_TRUE(queue.claimed(0));
-    EXPECT_FALSE(queue.claimed(1));
 
     std::atomic<bool> got{false};
     std::thread producer([&] {
@@ -136,7 +134,6 @@ TEST(ChunkQueue, AChunkComesBackWhenNobodyReadsItAnyMore) {
     queue.workerDone(0);  // now both are free
     producer.join();
     EXPECT_TRUE(got);
-    EXPECT_TRUE(queue.passed(1));
     // A chunk the writer has passed is never claimed: the next claim is chunk 2.
     const Chunk* next = queue.claim();
     ASSERT_NE(next, nullptr);
