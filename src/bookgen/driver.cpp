@@ -18,6 +18,8 @@
 #include "bookgen/parallel_reading.h"
 #include "engine/eco/eco_table.h"
 #include "pgn/chunk_queue.h"
+#include "pgn/decompressed_source.h"
+#include "pgn/input_start.h"
 #include "pgn/input_stream.h"
 #include "platform/char_class.h"
 
@@ -83,20 +85,42 @@ class FlushingSource final : public ByteSource {
     GameWriter& writer_;
 };
 
-// The reading of an opened file: on threads, unless one thread is asked for or the file is too
-// small to gain from them.
+// The reading of a compressed file or an archive: decompressed on a thread of its own for the
+// parallel reading whatever its size (its text is larger than the file), unless one thread is
+// asked for.
+int readPackedFile(int fd, const InputKind& kind, const InputStart& start, const Settings& settings,
+                   FILE* out, FILE* err) {
+    DecompressedSource source(fd, start, !kind.regular);
+    const int threads = readingThreads();
+    if (threads > 1) {
+        ParallelPlan plan;
+        plan.workers = threads - 1;
+        plan.chunkSize = ChunkSize;
+        plan.fill = [&source](ChunkQueue& queue) { fillDecompressedChunks(source, queue); };
+        if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
+            return *status;
+    }
+    return readGames(source, settings, out, err);
+}
+
+// The reading of an opened file, told by its first bytes: plain text on threads, unless one
+// thread is asked for or the file is too small to gain from them.
 int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
+    const bool waitsForData = !kind.regular;
+    const InputStart start = readInputStart(fd, waitsForData);
+    if (isPacked(start)) return readPackedFile(fd, kind, start, settings, out, err);
     const int threads = readingThreads();
     if (threads > 1 && (!kind.regular || kind.size >= SmallestParallelFile)) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
         plan.chunkSize = ChunkSize;
-        const bool waitsForData = !kind.regular;
-        plan.fill = [fd, waitsForData](ChunkQueue& queue) { fillChunks(fd, queue, waitsForData); };
+        plan.fill = [fd, waitsForData, &start](ChunkQueue& queue) {
+            fillChunks(fd, queue, waitsForData, start);
+        };
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
             return *status;
     }
-    DescriptorSource source(fd);
+    DescriptorSource source(fd, start);
     return readGames(source, settings, out, err);
 }
 
