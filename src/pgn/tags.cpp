@@ -190,8 +190,12 @@ void skipToTagSection(PgnInput& input) {
     // Buffer load by buffer load with memchr; the character steps only where the buffer ends.
     for (;;) {
         const unsigned char* const start = input.cursor();
-        const auto* bracket = static_cast<const unsigned char*>(
-            std::memchr(start, '[', static_cast<std::size_t>(input.limit() - start)));
+        // Before the first load the cursor is null, which memchr must not be given.
+        const auto* bracket =
+            start == input.limit()
+                ? nullptr
+                : static_cast<const unsigned char*>(
+                      std::memchr(start, '[', static_cast<std::size_t>(input.limit() - start)));
         if (bracket != nullptr) {
             input.advanceTo(bracket);  // the "[" is left to be read
             return;
