@@ -6,7 +6,8 @@
 # Builds the release configuration in its own build directory, installs the peer tools when
 # missing, then times each pair of commands in the same hyperfine run, round after round, and
 # prints the medians, the ratios (median over the rounds), the nanoseconds per replayed move,
-# the peak resident memory of gamesift on the file, on the corpus with -p 0, on 100000 distinct
+# the speed on the file compressed with zstd and gzip against the plain file, the peak resident
+# memory of gamesift on the file, on the corpus with -p 0, on 100000 distinct
 # random games (the duplicate filter full), of the duplicate filter remembering 1 and 5 million
 # games (filter_fill) and on a file of at least 1 GB made by concatenating
 # the corpus, and the micro-benchmarks.
@@ -37,8 +38,10 @@ command -v g++ >/dev/null || need+=(g++)
 command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v pgn-extract >/dev/null || need+=(pgn-extract)
 command -v polyglot >/dev/null || need+=(polyglot)
+command -v zstd >/dev/null || need+=(zstd)
 [ -x /usr/bin/time ] || need+=(time)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+[ -f /usr/include/archive.h ] || need+=(libarchive-dev)
 if [ ${#need[@]} -gt 0 ]; then
   echo "== installing ${need[*]}"
   apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null
@@ -92,6 +95,27 @@ pair pgn-extract "pgn-extract -D -s -C -N -V -pl30 --plylimit 40 --nomovenumbers
 pair polyglot "polyglot make-book -pgn $file -bin $work/book.bin -max-ply 40"
 ours=$(median <"$work/ours")
 awk -v t="$ours" -v m="$moves" 'BEGIN {printf "== gamesift median %.3f s: %.1f ns per replayed move\n", t, t * 1e9 / m}'
+
+# The file compressed with zstd and gzip against the plain file, default threads, each round one
+# hyperfine run of the three: the speed of each as a share of the plain file's (the plain file's
+# median time over its own), then the median of the rounds.
+echo "== compressed input: $(basename "$file") as .zst and .gz ($rounds rounds of $runs runs each)"
+zstd -q -c "$file" >"$work/file.zst"
+gzip -c "$file" >"$work/file.gz"
+zst_ratios=() gz_ratios=()
+for ((r = 1; r <= rounds; r++)); do
+  hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$work/packed.csv" \
+    "$gamesift -p 40 $file" "$gamesift -p 40 $work/file.zst" "$gamesift -p 40 $work/file.gz" \
+    >/dev/null 2>&1
+  read -r plain zst gz < <(awk -F, 'NR > 1 {printf "%s ", $4} END {print ""}' "$work/packed.csv")
+  zst_ratios+=("$(awk -v a="$plain" -v b="$zst" 'BEGIN {printf "%.2f", a / b}')")
+  gz_ratios+=("$(awk -v a="$plain" -v b="$gz" 'BEGIN {printf "%.2f", a / b}')")
+  printf '   round %d: plain %.3f s, .zst %.3f s (%s of the speed), .gz %.3f s (%s)\n' \
+    "$r" "$plain" "$zst" "${zst_ratios[-1]}" "$gz" "${gz_ratios[-1]}"
+done
+printf '   median speed against the plain file: .zst %s, .gz %s\n' \
+  "$(printf '%s\n' "${zst_ratios[@]}" | median)" "$(printf '%s\n' "${gz_ratios[@]}" | median)"
+rm -f "$work/file.zst" "$work/file.gz"
 
 # peak RSS in kB of a command whose output is discarded
 peak() {
