@@ -1,6 +1,7 @@
 #include "bookgen/driver.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -26,8 +27,8 @@
 namespace {
 
 // The threads that read a file's games: GAMESIFT_THREADS when it is set, where 1 reads and writes
-// everything on one thread; else the processors the program may run on.
-int readingThreads() {
+// everything on one thread; else the processors the program may run on, at most mostByDefault.
+int readingThreads(int mostByDefault) {
     const char* setting = std::getenv("GAMESIFT_THREADS");
     if (setting != nullptr && *setting != '\0') {
         const int wanted = parseSwitchValue(setting);
@@ -36,8 +37,12 @@ int readingThreads() {
     int processors = static_cast<int>(std::thread::hardware_concurrency());
     cpu_set_t allowed;
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-    return processors < 1 ? 1 : processors;
+    return processors < 1 ? 1 : processors > mostByDefault ? mostByDefault : processors;
 }
+
+// The threads for a compressed file by default: the decompressor, on a thread of its own, feeds
+// six replay threads and the writer; more would only take processors from it.
+constexpr int PackedThreads = 7;
 
 // The bytes of a chunk of the parallel reading.
 constexpr std::size_t ChunkSize = 1 << 20;
@@ -91,7 +96,7 @@ class FlushingSource final : public ByteSource {
 int readPackedFile(int fd, const InputKind& kind, const InputStart& start, const Settings& settings,
                    FILE* out, FILE* err) {
     DecompressedSource source(fd, start, !kind.regular);
-    const int threads = readingThreads();
+    const int threads = readingThreads(PackedThreads);
     if (threads > 1) {
         ParallelPlan plan;
         plan.workers = threads - 1;
@@ -109,7 +114,7 @@ int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out,
     const bool waitsForData = !kind.regular;
     const InputStart start = readInputStart(fd, waitsForData);
     if (isPacked(start)) return readPackedFile(fd, kind, start, settings, out, err);
-    const int threads = readingThreads();
+    const int threads = readingThreads(INT_MAX);
     if (threads > 1 && (!kind.regular || kind.size >= SmallestParallelFile)) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot

@@ -38,7 +38,7 @@ ssize_t DecompressedSource::readInput(archive* reading, void* self, const void**
     const ssize_t n = input.read(source.buffer_.data(), source.buffer_.size());
     if (n < 0) {
         source.readError_ = errno;
-        archive_set_error(reading, errno, "%s", std::strerror(errno));
+        archive_set_error(reading, source.readError_, "%s", std::strerror(source.readError_));
         return -1;
     }
     source.bytesIn_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
@@ -146,7 +146,7 @@ bool DecompressedSource::nextMember() {
             judged_.insert(judged_.end(), piece.begin, piece.end);
         }
         const std::size_t judged = judged_.size() < JudgedBytes ? judged_.size() : JudgedBytes;
-        if (std::memchr(judged_.data(), '\0', judged) != nullptr) {
+        if (judged > 0 && std::memchr(judged_.data(), '\0', judged) != nullptr) {
             if (afterJudged_ == Piece::Failed) return false;
             continue;  // binary: skipped
         }

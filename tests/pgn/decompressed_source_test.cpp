@@ -158,6 +158,7 @@ TEST(DecompressedSource, ReadsTheTextMembersInTheArchivesOrder) {
     const std::string late = withNul(judged + 10, judged);  // a NUL past the judged bytes
     const std::vector<Member> members = {
         {"folder", "", AE_IFDIR},
+        {"empty.pgn", ""},
         {"a.pgn", "[Event \"A\"]\n"},
         {"empty.pgn", ""},
         {"picture.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s},
