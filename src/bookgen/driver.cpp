@@ -43,6 +43,9 @@ int readingThreads(int mostByDefault) {
 // The threads for a compressed file by default: the decompressor, on a thread of its own, feeds
 // six replay threads and the writer; more would only take processors from it.
 constexpr int PackedThreads = 7;
+// The chunks of a compressed file: they come at the decompressor's pace, so smaller ones reach the
+// replay threads sooner, and the last ones are read sooner after the text has ended.
+constexpr std::size_t PackedChunkSize = 256 * 1024;
 
 // The bytes of a chunk of the parallel reading.
 constexpr std::size_t ChunkSize = 1 << 20;
@@ -100,7 +103,7 @@ int readPackedFile(int fd, const InputKind& kind, const InputStart& start, const
     if (threads > 1) {
         ParallelPlan plan;
         plan.workers = threads - 1;
-        plan.chunkSize = ChunkSize;
+        plan.chunkSize = PackedChunkSize;
         plan.fill = [&source](ChunkQueue& queue) { fillDecompressedChunks(source, queue); };
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
             return *status;
