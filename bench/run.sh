@@ -14,6 +14,8 @@
 #           start or that are all diagnostics (the annotated collection repeated to 50 MB, games
 #           without results, games cut at their first move, tiny games, random bytes), from a
 #           file and through a pipe; output, diagnostics, their interleaving and status compared
+#   packed  the file compressed with zstd and with gzip against the plain file, default threads:
+#           the speed of each as a share of the plain file's, in one hyperfine run per round
 #   big     a file of at least 1 GB made by concatenating the corpus: default against one thread,
 #           and the default's peak memory (BIG=0 skips it)
 #   memory  peak resident memory on the file, the corpus, 100000 distinct games (the duplicate
@@ -30,7 +32,7 @@ file=${1:-$corpus/masters.pgn}
 build=${BUILD_DIR:-$root/build-bench}
 rounds=${ROUNDS:-3}
 runs=${RUNS:-5}
-sections=${SECTIONS:-speed odd big memory micro}
+sections=${SECTIONS:-speed odd packed big memory micro}
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 if [ ! -r "$file" ]; then
@@ -48,8 +50,10 @@ command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v pgn-extract >/dev/null || need+=(pgn-extract)
 command -v polyglot >/dev/null || need+=(polyglot)
 command -v python3 >/dev/null || need+=(python3)
+command -v zstd >/dev/null || need+=(zstd)
 [ -x /usr/bin/time ] || need+=(time)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+[ -f /usr/include/archive.h ] || need+=(libarchive-dev)
 if [ ${#need[@]} -gt 0 ]; then
   echo "== installing ${need[*]}"
   apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null
@@ -171,6 +175,23 @@ PY
   rm -rf "$odd"
 fi
 
+if wants packed; then
+  echo "== compressed input: $(basename "$file") as .zst and .gz ($rounds rounds of $runs runs)"
+  zstd -q -c "$file" >"$work/file.zst"
+  gzip -c "$file" >"$work/file.gz"
+  rm -f "$work/packed.zst" "$work/packed.gz"
+  for ((r = 1; r <= rounds; r++)); do
+    measure "$work/out.txt" "$gamesift -p 40 $file" "$gamesift -p 40 $work/file.zst" \
+      "$gamesift -p 40 $work/file.gz"
+    plain=$(column 1 4) zst=$(column 2 4) gz=$(column 3 4)
+    ratio "$plain" "$zst" >>"$work/packed.zst"
+    ratio "$plain" "$gz" >>"$work/packed.gz"
+    printf '   round %d: plain %.3f s, .zst %.3f s, .gz %.3f s\n' "$r" "$plain" "$zst" "$gz"
+  done
+  echo "   median speed against the plain file: .zst $(median <"$work/packed.zst"), .gz $(median <"$work/packed.gz")"
+  rm -f "$work/file.zst" "$work/file.gz"
+fi
+
 # peak RSS in kB of a command whose output is discarded
 peak() {
   /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
@@ -203,7 +224,7 @@ if wants memory; then
   echo "   -p 40 $(basename "$file"): $(peak "$gamesift" -p 40 "$file")"
   echo "   -p 0  $(basename "$file"): $(peak "$gamesift" -p 0 "$file")"
   for f in "$corpus"/*.pgn; do
-    [ "$f" = "$file" ] || echo "   -p 0  $(basename "$f"): $(peak "$gamesift" -p 0 "$f")"
+    [ "$(realpath "$f")" = "$(realpath "$file")" ] || echo "   -p 0  $(basename "$f"): $(peak "$gamesift" -p 0 "$f")"
   done
   # More distinct games than the duplicate filter holds (65535), so that it is full.
   if [ -x "$build/randgames" ]; then

@@ -34,4 +34,14 @@ cat "$out/fuzz_driver"/* | LC_ALL=C awk -v dir="$out/fuzz_san" '
       if ($i ~ /^[A-Za-z0-9][A-Za-z0-9=+#-]*$/ && $i !~ /^[0-9]+\.*$/) {
         name = dir "/word-" ++count; printf "%c%s", count % 255 + 1, $i > name; close(name) } }
   END { print "cut_seeds: " count " move words" }'
+# A few games compressed and archived, for the driver's decompression; made last, so that only
+# the driver's seeds hold them.
+if command -v gzip >/dev/null && command -v zstd >/dev/null; then
+  for game in $(ls "$out/fuzz_driver"/* | head -n 3); do
+    gzip -c "$game" > "$game.gz"
+    zstd -q -c "$game" > "$game.zst"
+    tar -cf "$game.tar" -C "$(dirname "$game")" "$(basename "$game")"
+  done
+fi
+
 echo "cut_seeds: $(ls "$out/fuzz_driver" | wc -l) games"

@@ -6,7 +6,9 @@
 // run must end with status 0 and give output of the book source's shape. One input in eight is
 // run twice: the same file must give the same output, so nothing of a run survives into the next.
 // Every input is also read in order on one thread and in parallel by chunks of a size the input
-// picks: both must write the same lines on both streams and end with the same status.
+// picks: both must write the same lines on both streams and end with the same status. A file
+// that starts as a compressed file or an archive may end with a read error (status 1), and must
+// give the same on one thread.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "bookgen/driver.h"
 #include "bookgen/parallel_reading.h"
+#include "pgn/input_start.h"
 #include "pgn/tokens.h"
 
 namespace {
@@ -148,9 +151,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     int status = -2;
     std::string output = runOnce(maxPly, samplePercent, status);
-    check(status == 0, "a run over a readable file did not end with status 0");
+    // A compressed file or an archive may be damaged: that is a read error.
+    InputStart start;
+    start.size = size < InputStart::Capacity ? size : InputStart::Capacity;
+    std::memcpy(start.bytes, data, start.size);
+    const bool packed = isPacked(start);
+    check(status == 0 || (packed && status == 1),
+          "a run over a readable file did not end with status 0");
     check(output.empty() || output.back() == '\n', "the output does not end with a line end");
     checkShape(output);
+    if (packed) {
+        // Decompressed in parallel and on one thread, the same.
+        setenv("GAMESIFT_THREADS", "1", 1);
+        int oneThread = -2;
+        check(runOnce(maxPly, samplePercent, oneThread) == output && oneThread == status,
+              "a compressed file read on one thread gives other output");
+        unsetenv("GAMESIFT_THREADS");
+    }
 
     const Settings settings{parseSwitchValue(maxPly), parseSwitchValue(samplePercent)};
     const Streams inOrder = readBytes(data, size, settings, 0, 0);

@@ -17,7 +17,9 @@ constexpr const char* HelpText =
 Reads the chess games of a PGN file, replays every game with full legality
 checking and writes the games it keeps to standard output as the source of an
 opening book. A game is kept when its moves are new (no repeat of an earlier
-game), it has at least 30 half-moves and the sampling picks it.
+game), it has at least 30 half-moves and the sampling picks it. The file may be
+compressed (gzip, bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told
+by its first bytes; a pipe too.
 
 Switches and options, before the file name, in any order (the last value wins):
   -p <max ply>      most half-moves printed per game (default 40)
@@ -43,7 +45,8 @@ Diagnostics go to standard error, one line each.
 
 Exit status:
   0    the whole file was read
-  1    reading the file or writing the output failed
+  1    reading the file (also a damaged compressed one) or writing the output
+       failed
   255  no file name, a switch without its value, or a file that cannot be opened
 
 Environment:

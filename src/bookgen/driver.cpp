@@ -1,6 +1,7 @@
 #include "bookgen/driver.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -18,14 +19,16 @@
 #include "bookgen/parallel_reading.h"
 #include "engine/eco/eco_table.h"
 #include "pgn/chunk_queue.h"
+#include "pgn/decompressed_source.h"
+#include "pgn/input_start.h"
 #include "pgn/input_stream.h"
 #include "platform/char_class.h"
 
 namespace {
 
 // The threads that read a file's games: GAMESIFT_THREADS when it is set, where 1 reads and writes
-// everything on one thread; else the processors the program may run on.
-int readingThreads() {
+// everything on one thread; else the processors the program may run on, at most mostByDefault.
+int readingThreads(int mostByDefault) {
     const char* setting = std::getenv("GAMESIFT_THREADS");
     if (setting != nullptr && *setting != '\0') {
         const int wanted = parseSwitchValue(setting);
@@ -34,10 +37,16 @@ int readingThreads() {
     int processors = static_cast<int>(std::thread::hardware_concurrency());
     cpu_set_t allowed;
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-    return processors < 1 ? 1 : processors;
+    return processors < 1 ? 1 : processors > mostByDefault ? mostByDefault : processors;
 }
 
-// The bytes of a chunk of the parallel reading.
+// The threads for a compressed file by default: the decompressor, on a thread of its own, feeds
+// six workers and the writer; more would only take processors from it.
+constexpr int PackedThreads = 7;
+
+// The bytes of a chunk of the parallel reading: small enough that the work spreads evenly over
+// many workers and that the first ones have theirs at once, also when the chunks come at a
+// decompressor's pace.
 constexpr std::size_t ChunkSize = 256 << 10;
 // Regular files smaller than this are read in order: starting the threads would cost more than
 // they save.
@@ -83,21 +92,43 @@ class FlushingSource final : public ByteSource {
     GameWriter& writer_;
 };
 
-// The reading of an opened file: on threads, unless one thread is asked for or the file is too
-// small to gain from them.
+// The reading of a compressed file or an archive: decompressed on a thread of its own for the
+// parallel reading whatever its size (its text is larger than the file), unless one thread is
+// asked for.
+int readPackedFile(int fd, const InputKind& kind, const InputStart& start, const Settings& settings,
+                   FILE* out, FILE* err) {
+    DecompressedSource source(fd, start, !kind.regular);
+    const int threads = readingThreads(PackedThreads);
+    if (threads > 1) {
+        ParallelPlan plan;
+        plan.workers = threads - 1;
+        plan.chunkSize = ChunkSize;
+        plan.fill = [&source](ChunkQueue& queue) { fillDecompressedChunks(source, queue); };
+        if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
+            return *status;
+    }
+    return readGames(source, settings, out, err);
+}
+
+// The reading of an opened file, told by its first bytes: plain text on threads, unless one
+// thread is asked for or the file is too small to gain from them.
 int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
-    const int threads = readingThreads();
+    const bool waitsForData = !kind.regular;
+    const InputStart start = readInputStart(fd, waitsForData);
+    if (isPacked(start)) return readPackedFile(fd, kind, start, settings, out, err);
+    const int threads = readingThreads(INT_MAX);
     if (threads > 1 && (!kind.regular || kind.size >= SmallestParallelFile)) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
         plan.chunkSize = ChunkSize;
         plan.totalBytes = kind.regular ? static_cast<std::uint64_t>(kind.size) : 0;
-        const bool waitsForData = !kind.regular;
-        plan.fill = [fd, waitsForData](ChunkQueue& queue) { fillChunks(fd, queue, waitsForData); };
+        plan.fill = [fd, waitsForData, &start](ChunkQueue& queue) {
+            fillChunks(fd, queue, waitsForData, start);
+        };
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
             return *status;
     }
-    DescriptorSource source(fd);
+    DescriptorSource source(fd, start);
     return readGames(source, settings, out, err,
                      kind.regular ? static_cast<std::uint64_t>(kind.size) : 0);
 }

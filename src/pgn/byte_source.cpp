@@ -2,23 +2,22 @@
 
 #include <cerrno>
 
-#include <unistd.h>
+DescriptorSource::DescriptorSource(int fd) : DescriptorSource(fd, InputStart{}) {}
 
-DescriptorSource::DescriptorSource(int fd) : buffer_(new unsigned char[BufferSize]), fd_(fd) {}
+DescriptorSource::DescriptorSource(int fd, const InputStart& start)
+    : buffer_(new unsigned char[BufferSize]), input_(fd, start) {}
 
 bool DescriptorSource::next(ByteWindow& window) {
-    while (!ended_) {
-        const ssize_t n = ::read(fd_, buffer_.get(), BufferSize);
-        if (n > 0) {
-            window = {buffer_.get(), buffer_.get() + n, offset_};
-            offset_ += static_cast<std::uint64_t>(n);
-            return true;
-        }
-        if (n < 0 && errno == EINTR) continue;
+    if (ended_) return false;
+    const ssize_t n = input_.read(buffer_.get(), BufferSize);
+    if (n <= 0) {
         if (n < 0) error_ = errno;
         ended_ = true;
+        return false;
     }
-    return false;
+    window = {buffer_.get(), buffer_.get() + n, offset_};
+    offset_ += static_cast<std::uint64_t>(n);
+    return true;
 }
 
 MemorySource::MemorySource(const void* data, std::size_t size, std::size_t chunk)

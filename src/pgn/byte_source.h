@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "pgn/input_start.h"
+
 // ByteWindow: a run of input bytes [begin, end) and the offset of its first byte in the input.
 struct ByteWindow {
     const unsigned char* begin = nullptr;
@@ -26,20 +28,22 @@ class ByteSource {
     virtual std::uint64_t start() const { return 0; }
 };
 
-// DescriptorSource: a file descriptor read in loads of one buffer. The descriptor stays open and
-// belongs to the caller.
+// DescriptorSource: a file descriptor read in loads of one buffer, after the bytes already read
+// from it to tell what it holds (see InputStart), when there are any. The descriptor stays open
+// and belongs to the caller.
 class DescriptorSource final : public ByteSource {
   public:
     static constexpr std::size_t BufferSize = 256 * 1024;
 
     explicit DescriptorSource(int fd);
+    DescriptorSource(int fd, const InputStart& start);
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
 
   private:
     std::unique_ptr<unsigned char[]> buffer_;
     std::uint64_t offset_ = 0;  // of the next load
-    int fd_;
+    StartedInput input_;
     int error_ = 0;
     bool ended_ = false;
 };

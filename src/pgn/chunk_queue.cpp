@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include "pgn/descriptor_read.h"
 
 ChunkQueue::ChunkQueue(std::size_t chunkSize, int limit)
     : chunkSize_(chunkSize), chunks_(static_cast<std::size_t>(limit)) {
@@ -262,50 +260,28 @@ bool ChunkCursor::next(ByteWindow& window) {
     }
 }
 
-namespace {
-
-// How long a pipe may stay silent before the bytes it gave are handed on, and how often a wait
-// for the first bytes of a chunk looks whether the queue was stopped, in milliseconds.
-constexpr int HandOnDelay = 10;
-// The buffer asked for a pipe we read (the most an unprivileged process gets by default).
-constexpr std::size_t PipeBufferSize = 1 << 20;
-constexpr int StopCheckDelay = 100;
-
-}  // namespace
-
-void fillChunks(int fd, ChunkQueue& queue, bool waitsForData) {
-    // A pipe with a larger buffer costs fewer turns between its writer and us (as far as the
-    // system allows; where it does not, the pipe stays as it is).
-    if (waitsForData) {
-        const int size = ::fcntl(fd, F_GETPIPE_SZ);
-        if (size >= 0 && static_cast<std::size_t>(size) < PipeBufferSize)
-            ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(PipeBufferSize));
-    }
+void fillChunks(int fd, ChunkQueue& queue, bool waitsForData, const InputStart& start) {
+    if (waitsForData) widenPipe(fd);
+    StartedInput input(fd, start);
     for (;;) {
         Chunk* chunk = queue.emptyChunk();
         if (chunk == nullptr) return;
         const std::size_t room = queue.chunkSize();
         while (chunk->size < room) {
-            if (waitsForData) {
-                pollfd wanted{fd, POLLIN, 0};
-                const int ready =
-                    ::poll(&wanted, 1, chunk->size > 0 ? HandOnDelay : StopCheckDelay);
-                if (ready < 0 && errno == EINTR) continue;
-                if (ready == 0) {
-                    if (chunk->size > 0) break;  // nothing more for the moment: hand on what came
-                    if (queue.stopped()) {
-                        queue.giveBack(chunk);
-                        return;
-                    }
-                    continue;
+            if (waitsForData && input.atDescriptor() &&
+                !waitForBytes(fd, chunk->size > 0 ? HandOnDelay : StopCheckDelay)) {
+                if (chunk->size > 0) break;  // nothing more for the moment: hand on what came
+                if (queue.stopped()) {
+                    queue.giveBack(chunk);
+                    return;
                 }
+                continue;
             }
-            const ssize_t n = ::read(fd, chunk->bytes + chunk->size, room - chunk->size);
+            const ssize_t n = input.read(chunk->bytes + chunk->size, room - chunk->size);
             if (n > 0) {
                 chunk->size += static_cast<std::size_t>(n);
                 continue;
             }
-            if (n < 0 && errno == EINTR) continue;
             const int error = n < 0 ? errno : 0;
             if (chunk->size > 0) {
                 queue.publish(chunk);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pgn/byte_source.h"
+#include "pgn/input_start.h"
 
 // Chunk: one piece of the input held in memory for the parallel reading.
 struct Chunk {
@@ -169,7 +170,8 @@ class ChunkCursor final : public ByteSource {
     int error_ = 0;
 };
 
-// Fills the queue from fd (which stays open) until its end, a read error or a stop. For a pipe or
-// a terminal (`waitsForData`), a chunk is handed on as soon as no more bytes come for a moment, so
-// that the games of a slow producer come out when their text has come.
-void fillChunks(int fd, ChunkQueue& queue, bool waitsForData);
+// Fills the queue from fd (which stays open) until its end, a read error or a stop, beginning with
+// the bytes already read from it in `start`. For a pipe or a terminal (`waitsForData`), a chunk is
+// handed on as soon as no more bytes come for a moment, so that the games of a slow producer come
+// out when their text has come.
+void fillChunks(int fd, ChunkQueue& queue, bool waitsForData, const InputStart& start = {});

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <archive.h>
+#include <archive_entry.h>
+
+// ArchiveCalls: the libarchive functions the reading of compressed input calls. The library is
+// loaded the first time compressed input comes, not with the program: it brings a dozen more
+// (libxml2 and ICU among them) whose start-up and address space a plain PGN file should not pay.
+struct ArchiveCalls {
+    decltype(&archive_read_new) readNew;
+    decltype(&archive_read_free) readFree;
+    decltype(&archive_read_support_filter_gzip) supportGzip;
+    decltype(&archive_read_support_filter_bzip2) supportBzip2;
+    decltype(&archive_read_support_filter_xz) supportXz;
+    decltype(&archive_read_support_filter_zstd) supportZstd;
+    decltype(&archive_read_support_format_tar) supportTar;
+    decltype(&archive_read_support_format_zip_streamable) supportZip;
+    decltype(&archive_read_support_format_raw) supportRaw;
+    decltype(&archive_read_support_format_empty) supportEmpty;
+    decltype(&archive_read_open) open;
+    decltype(&archive_read_next_header) nextHeader;
+    decltype(&archive_read_data_block) dataBlock;
+    decltype(&archive_entry_filetype) fileType;
+    decltype(&archive_format) format;
+    decltype(&archive_errno) errorNumber;
+    decltype(&archive_set_error) setError;
+};
+
+// The calls, loaded once (any thread may ask); null when the library cannot be loaded.
+const ArchiveCalls* archiveCalls();

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "pgn/byte_source.h"
+#include "pgn/chunk_queue.h"
+#include "pgn/input_start.h"
+
+struct archive;
+struct ArchiveCalls;
+
+// DecompressedSource: the text of a compressed file (gzip, bzip2, xz, zstd) or of an archive's
+// members (zip, tar, compressed tar) read from a descriptor, as one stream of bytes in the
+// archive's order. Only regular members are read, and of those only the ones whose first
+// JudgedBytes bytes (the whole member when shorter) hold no NUL byte: directories, links and
+// binary members are skipped. A compressed file that is no archive is its one member, taken
+// whatever it holds, so it reads exactly as the same bytes given plain. Damaged or truncated data
+// ends the input with EIO after the text decompressed before it; a failing read of the descriptor
+// ends it with the read's errno. The descriptor stays open and belongs to the caller.
+class DecompressedSource final : public ByteSource {
+  public:
+    static constexpr std::size_t JudgedBytes = 8192;
+    static constexpr std::size_t BufferSize = 256 * 1024;
+
+    // `start` holds the first bytes already read from fd. For an input that `waitsForData` (a
+    // pipe, a terminal), onPause is called whenever no byte comes for a moment.
+    DecompressedSource(int fd, const InputStart& start, bool waitsForData);
+    ~DecompressedSource() override;
+    DecompressedSource(const DecompressedSource&) = delete;
+    DecompressedSource& operator=(const DecompressedSource&) = delete;
+
+    bool next(ByteWindow& window) override;
+    int error() const override { return error_; }
+
+    // The decompressed bytes handed out so far (what the PGN readers see), and the bytes read
+    // from the descriptor; both may be read from any thread.
+    std::uint64_t bytesOut() const { return bytesOut_.load(std::memory_order_relaxed); }
+    std::uint64_t bytesIn() const { return bytesIn_.load(std::memory_order_relaxed); }
+
+    // Called, when set, while the descriptor stays silent: once after HandOnDelay, then every
+    // StopCheckDelay. Returning false ends the input (error ECANCELED).
+    bool (*onPause)(void* context) = nullptr;
+    void* pauseContext = nullptr;
+
+  private:
+    // What reading a member's bytes gave.
+    enum class Piece { Bytes, MemberEnd, Failed };
+
+    static ssize_t readInput(archive*, void* self, const void** buffer);
+    bool open();
+    bool nextMember();
+    Piece nextPiece(ByteWindow& window);
+    void fail();
+
+    const bool waitsForData_;
+    StartedInput input_;
+    std::vector<unsigned char> buffer_;  // the descriptor's bytes for the decompressor
+
+    const ArchiveCalls* calls_ = nullptr;
+    archive* archive_ = nullptr;
+    bool opened_ = false;
+    bool inMember_ = false;
+    bool ended_ = false;
+    int error_ = 0;
+    int readError_ = 0;  // errno of a failing read of the descriptor
+    bool stopped_ = false;
+
+    // The decompressor's block not yet handed out, and where it and the member's bytes handed
+    // out so far stand in the member (they differ across a hole of a sparse member).
+    const unsigned char* block_ = nullptr;
+    std::size_t blockSize_ = 0;
+    std::int64_t blockOffset_ = 0;
+    std::int64_t memberOffset_ = 0;
+
+    // The first bytes of an archive's member, read to judge it, and what came after them.
+    std::vector<unsigned char> judged_;
+    bool judgedGiven_ = true;
+    Piece afterJudged_ = Piece::Bytes;
+
+    std::atomic<std::uint64_t> bytesOut_{0};
+    std::atomic<std::uint64_t> bytesIn_{0};
+};
+
+// Fills the queue with the decompressed bytes of `source` until their end, a failure or a stop;
+// for an input that waits for data, a chunk is handed on as soon as no more bytes come for a
+// moment, as fillChunks does for plain text.
+void fillDecompressedChunks(DecompressedSource& source, ChunkQueue& queue);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+#include <sys/types.h>
+
+// InputStart: the first bytes of an input, read to tell a compressed file or an archive from
+// plain text, and how the reading of them ended. The readers take these bytes first and then go
+// on with the descriptor, so nothing is lost, on a pipe too.
+struct InputStart {
+    static constexpr std::size_t Capacity = 4096;
+
+    unsigned char bytes[Capacity];
+    std::size_t size = 0;
+    bool ended = false;  // the input ended within these bytes: cleanly, or with errno `error`
+    int error = 0;
+};
+
+// Reads from fd until its first bytes tell what it holds, it ends, or Capacity bytes have come.
+// An input that `waitsForData` (a pipe, a terminal) and stays silent for a moment before it has
+// told is judged on the bytes that came, so a slow producer's first game is not held back.
+InputStart readInputStart(int fd, bool waitsForData);
+
+// Whether the bytes begin as a gzip, bzip2, xz or zstd stream, a zip archive or a tar archive
+// does: the input is then read through the decompressor.
+bool isPacked(const InputStart& start);
+
+// StartedInput: a descriptor read on after its start, the way read(2) reads one: the start's
+// bytes first, then the end or the error the start met, else the descriptor's bytes.
+class StartedInput {
+  public:
+    StartedInput(int fd, const InputStart& start) : fd_(fd), start_(start) {}
+
+    // The bytes copied into buffer, 0 at the end, -1 with errno on failure.
+    ssize_t read(void* buffer, std::size_t size);
+    // Whether the next read goes to the descriptor, and so may have to wait for it.
+    bool atDescriptor() const { return taken_ == start_.size && !start_.ended; }
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+    InputStart start_;
+    std::size_t taken_ = 0;
+};
