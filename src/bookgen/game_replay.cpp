@@ -19,7 +19,7 @@ void startReplay(Board& board, ReplayGame& game) {
 
 // Everything a move calls is inlined here: the calls of the reader, the legality test, the move
 // maker and the writer cost more than the few bytes of code they would save.
-[[gnu::flatten]] bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
+bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     const SanReading reading = readSanMove(board, game.replaySide, san);
     const Move& move = reading.move;
     if (move.from == InvalidSquare) return false;
