@@ -17,23 +17,25 @@ void startReplay(Board& board, ReplayGame& game) {
     game.signature = GameSignature{};
 }
 
-// Everything a move calls is inlined here: the calls of the reader, the legality test, the move
-// maker and the writer cost more than the few bytes of code they would save.
 bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     const SanReading reading = readSanMove(board, game.replaySide, san);
     const Move& move = reading.move;
     if (move.from == InvalidSquare) return false;
     if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
     game.moves.append(board, move);
-    // Whether the move gives check, asked once: for the check mark of a printed move and for the
-    // next position, which then knows whether its side to move is in check.
-    const bool checks = givesCheck(board, move);
     if (game.moveTextCount < maxPly) {
+        // A printed move asks once whether it gives check: for its check mark and for the next
+        // position, which then knows whether its side to move is in check.
+        const bool checks = givesCheck(board, move);
         // The text a kept game prints for this move, written from this very position.
         game.moveLines.add(board, move, MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
         ++game.moveTextCount;
+        doMove(board, move, checks);
+    } else {
+        // Past the printed moves nothing needs the answer at once: the next position works it out
+        // when its reading asks, which costs less than asking for every move.
+        doMove(board, move);
     }
-    doMove(board, move, checks);
     game.signature.fold(board.hashCode);
     game.replaySide = oppositeColor(game.replaySide);
     return true;

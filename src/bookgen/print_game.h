@@ -45,8 +45,11 @@ class MoveLines {
     std::size_t size() const { return used; }
 
   private:
-    // Adds the SAN text of length characters in san, a buffer of SanBufferSize bytes.
-    void add(const char* san, int length);
+    // Room for a separator and a whole SAN buffer behind the lines: where the next text goes.
+    char* reserveText();
+    // Takes the text of length characters just written at reserveText()'s place, behind its
+    // separator.
+    void commitText(int length);
 
     std::vector<char> buffer;  // the lines, '\n' between them; only the first `used` count
     std::size_t used = 0;

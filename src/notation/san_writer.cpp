@@ -17,6 +17,14 @@ static bool hasEvasion(Board& b) {
     return MoveGenerator(b).generateEvasions(evasions) > 0;
 }
 
+// '+' or '#' for a move that gives check: the board is copied and the move made only for such a
+// move. Out of line, so that the copy does not crowd the common path's registers.
+[[gnu::noinline]] static char checkMark(const Board& board, const Move& move) {
+    Board after = board;
+    doMove(after, move, true);
+    return hasEvasion(after) ? '+' : '#';
+}
+
 static char* writeText(char* out, const char* text) {
     while (*text != '\0') *out++ = *text++;
     return out;
@@ -80,12 +88,7 @@ int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& f
         if (move.capturedPiece != Empty) *out++ = 'x';
         out = writeSquare(out, move.to);
     }
-    // Check or mate: the board is copied and the move made only for a move that gives check.
-    if (facts.givesCheck) {
-        Board after = board;
-        doMove(after, move, true);
-        *out++ = hasEvasion(after) ? '+' : '#';
-    }
+    if (facts.givesCheck) *out++ = checkMark(board, move);
     *out = '\0';
     return static_cast<int>(out - start);
 }
