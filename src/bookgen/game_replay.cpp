@@ -3,10 +3,10 @@
 #include "bookgen/initial_board.h"
 #include "bookgen/print_game.h"
 #include "chess/geometry.h"
-#include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
+#include "notation/san_writer.h"
 
 void startReplay(Board& board, ReplayGame& game) {
     game.moves.clear();
@@ -24,16 +24,17 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
     game.moves.append(board, move);
     if (game.moveTextCount < maxPly) {
-        // A printed move asks once whether it gives check: for its check mark and for the next
-        // position, which then knows whether its side to move is in check.
-        const bool checks = givesCheck(board, move);
-        // The text a kept game prints for this move, written from this very position.
-        game.moveLines.add(board, move, MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
+        // The text a kept game prints for this move: written from this very position, and its
+        // check mark from the next, whose check answer the next reading then finds worked out.
+        char* text = game.moveLines.reserveText();
+        int length = writeMoveText(board, move, text,
+                                   MoveFacts{false, reading.sameKindKnown, reading.sameKind});
+        doMove(board, move);
+        length += writeCheckMark(board, text + length);
+        game.moveLines.commitText(length);
         ++game.moveTextCount;
-        doMove(board, move, checks);
     } else {
-        // Past the printed moves nothing needs the answer at once: the next position works it out
-        // when its reading asks, which costs less than asking for every move.
+        // Nothing needs the check answer at once: the next reading works it out when it asks.
         doMove(board, move);
     }
     game.signature.fold(board.hashCode);

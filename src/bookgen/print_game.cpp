@@ -27,10 +27,6 @@ void MoveLines::commitText(int length) {
     lineLength += length;
 }
 
-void MoveLines::add(const Board& board, const Move& move, const MoveFacts& facts) {
-    commitText(writeSan(board, move, reserveText(), facts));
-}
-
 void MoveLines::add(const Board& board, const Move& move) {
     commitText(writeSan(board, move, reserveText()));
 }

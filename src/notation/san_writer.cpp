@@ -17,12 +17,19 @@ static bool hasEvasion(Board& b) {
     return MoveGenerator(b).generateEvasions(evasions) > 0;
 }
 
-// '+' or '#' for a move that gives check: the board is copied and the move made only for such a
+int writeCheckMark(Board& after, char* out) {
+    int length = 0;
+    if (after.checkStatus() == InCheck) out[length++] = hasEvasion(after) ? '+' : '#';
+    out[length] = '\0';
+    return length;
+}
+
+// The mark of a move known to give check: the board is copied and the move made only for such a
 // move. Out of line, so that the copy does not crowd the common path's registers.
-[[gnu::noinline]] static char checkMark(const Board& board, const Move& move) {
+[[gnu::noinline]] static int writeMarkOfCheck(const Board& board, const Move& move, char* out) {
     Board after = board;
     doMove(after, move, true);
-    return hasEvasion(after) ? '+' : '#';
+    return writeCheckMark(after, out);
 }
 
 static char* writeText(char* out, const char* text) {
@@ -61,7 +68,7 @@ static char* writeOrigin(char* out, const Board& board, const Move& move, const 
     return out;
 }
 
-int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
+int writeMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
     char* const start = out;
     if (move.from == InvalidSquare) {
         out = writeText(out, "(null)");
@@ -88,9 +95,14 @@ int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& f
         if (move.capturedPiece != Empty) *out++ = 'x';
         out = writeSquare(out, move.to);
     }
-    if (facts.givesCheck) *out++ = checkMark(board, move);
     *out = '\0';
     return static_cast<int>(out - start);
+}
+
+int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
+    const int length = writeMoveText(board, move, out, facts);
+    if (!facts.givesCheck) return length;
+    return length + writeMarkOfCheck(board, move, out + length);
 }
 
 int writeSan(const Board& board, const Move& move, char* out) {
