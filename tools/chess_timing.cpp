@@ -92,7 +92,7 @@ int main() {
             for (const Job& j : order) {
                 Board c = boards[j.board];
                 doMove(c, j.move);
-                sink = sink + c.hashCode.lo;
+                sink = sink + c.hashCode.lo();
             }
         },
         calls);

@@ -25,8 +25,8 @@ struct GameSignature {
     uint32_t hi = 0;
 
     void fold(const HashCode& code) {
-        lo ^= code.lo;
-        hi ^= code.hi;
+        lo ^= code.lo();
+        hi ^= code.hi();
     }
     uint64_t value() const { return (static_cast<uint64_t>(hi) << 32) | lo; }
     bool operator==(const GameSignature&) const = default;

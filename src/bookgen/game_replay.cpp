@@ -3,10 +3,10 @@
 #include "bookgen/initial_board.h"
 #include "bookgen/print_game.h"
 #include "chess/geometry.h"
-#include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
+#include "notation/san_writer.h"
 
 void startReplay(Board& board, ReplayGame& game) {
     game.moves.clear();
@@ -17,23 +17,26 @@ void startReplay(Board& board, ReplayGame& game) {
     game.signature = GameSignature{};
 }
 
-// Everything a move calls is inlined here: the calls of the reader, the legality test, the move
-// maker and the writer cost more than the few bytes of code they would save.
-[[gnu::flatten]] bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
+bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     const SanReading reading = readSanMove(board, game.replaySide, san);
     const Move& move = reading.move;
     if (move.from == InvalidSquare) return false;
     if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
     game.moves.append(board, move);
-    // Whether the move gives check, asked once: for the check mark of a printed move and for the
-    // next position, which then knows whether its side to move is in check.
-    const bool checks = givesCheck(board, move);
     if (game.moveTextCount < maxPly) {
-        // The text a kept game prints for this move, written from this very position.
-        game.moveLines.add(board, move, MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
+        // The text a kept game prints for this move: written from this very position, and its
+        // check mark from the next, whose check answer the next reading then finds worked out.
+        char* text = game.moveLines.reserveText();
+        int length = writeMoveText(board, move, text,
+                                   MoveFacts{false, reading.sameKindKnown, reading.sameKind});
+        doMove(board, move);
+        length += writeCheckMark(board, text + length);
+        game.moveLines.commitText(length);
         ++game.moveTextCount;
+    } else {
+        // Nothing needs the check answer at once: the next reading works it out when it asks.
+        doMove(board, move);
     }
-    doMove(board, move, checks);
     game.signature.fold(board.hashCode);
     game.replaySide = oppositeColor(game.replaySide);
     return true;

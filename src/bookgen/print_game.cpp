@@ -9,33 +9,26 @@
 #include "chess/make_move.h"
 #include "notation/san_writer.h"
 
-void MoveLines::add(const char* san, int length) {
-    // Room for a separator and a whole buffer is made first, so that the text is copied in place
-    // as one fixed-size block.
+// The separator is one character, a blank or a line end, before every text but the first: the
+// text is written behind its place, and the character is chosen once the text's length is known.
+char* MoveLines::reserveText() {
     if (buffer.size() - used < SanBufferSize + 1) buffer.resize(buffer.size() * 2 + 256);
-    char* out = buffer.data() + used;
-    if (lineLength + 1 + length >= LineWrapLimit) {
-        *out++ = '\n';
-        lineLength = 0;
-    }
-    if (lineLength > 0) {
-        *out++ = ' ';
-        ++lineLength;
-    }
-    std::memcpy(out, san, SanBufferSize);
-    out += length;
-    lineLength += length;
-    used = static_cast<std::size_t>(out - buffer.data());
+    return buffer.data() + used + (used > 0 ? 1 : 0);
 }
 
-void MoveLines::add(const Board& board, const Move& move, const MoveFacts& facts) {
-    char san[SanBufferSize] = {};  // copied whole by the text add
-    add(san, writeSan(board, move, san, facts));
+void MoveLines::commitText(int length) {
+    if (used > 0) {
+        // A line that has a text so far is never empty, so lineLength > 0 here.
+        const bool wrap = lineLength + 1 + length >= LineWrapLimit;
+        buffer[used++] = wrap ? '\n' : ' ';
+        lineLength = wrap ? 0 : lineLength + 1;
+    }
+    used += static_cast<std::size_t>(length);
+    lineLength += length;
 }
 
 void MoveLines::add(const Board& board, const Move& move) {
-    char san[SanBufferSize] = {};  // copied whole by the text add
-    add(san, writeSan(board, move, san));
+    commitText(writeSan(board, move, reserveText()));
 }
 
 // The move lines of a game's first maxPly moves, replayed on a fresh board.

@@ -39,15 +39,14 @@ class MoveLines {
     }
     // Adds the SAN text of move, played from board's position.
     void add(const Board& board, const Move& move);
-    // The same, with what the caller already knows of the move (see writeSan).
-    void add(const Board& board, const Move& move, const MoveFacts& facts);
+    // For a text written in steps: the place for the next text, with room for SanBufferSize
+    // bytes, and then the length of the text written there, which adds it.
+    char* reserveText();
+    void commitText(int length);
     const char* data() const { return buffer.data(); }
     std::size_t size() const { return used; }
 
   private:
-    // Adds the SAN text of length characters in san, a buffer of SanBufferSize bytes.
-    void add(const char* san, int length);
-
     std::vector<char> buffer;  // the lines, '\n' between them; only the first `used` count
     std::size_t used = 0;
     int lineLength = 0;

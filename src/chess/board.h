@@ -30,8 +30,9 @@ struct Board {
     // The square of the pawn that the side's last move advanced two squares, or InvalidSquare.
     Square enPassantSquare[2];
     CastleStatus castleStatus[2];
-    HashCode hashCode;
     CheckStatus cachedCheckStatus;
+    // After the check answer rather than before it, so that the 64-bit code needs no padding.
+    HashCode hashCode;
     Bitboard pawns[2];
     Bitboard knights[2];
     Bitboard rookMovers[2];    // rooks and queens
@@ -81,8 +82,8 @@ struct Board {
             enPassantSquare[c] = o.enPassantSquare[c];
             castleStatus[c] = o.castleStatus[c];
         }
-        hashCode = o.hashCode;
         cachedCheckStatus = o.cachedCheckStatus;
+        hashCode = o.hashCode;
         for (int c = 0; c < 2; ++c) {
             pawns[c] = o.pawns[c];
             knights[c] = o.knights[c];

@@ -14,6 +14,7 @@ Bitboard KingAttacks[64];
 Bitboard PawnAttacks[64][2];
 Bitboard DiagonalA1H8[64];
 Bitboard DiagonalA8H1[64];
+Bitboard LineMasks[64][4];
 int8_t Direction[64][64];
 uint8_t PatternIndex[256][8];
 uint8_t PatternBlockers[64];
@@ -89,6 +90,12 @@ static void buildSquareTables() {
 
         for (Square t = 0; t < 64; ++t)
             Direction[sq][t] = static_cast<int8_t>(directionBetween(sq, t));
+    }
+    for (Square sq = 0; sq < 64; ++sq) {
+        LineMasks[sq][0] = RankMask[RowOf[sq]];
+        LineMasks[sq][1] = FileMask[FileOf[sq]];
+        LineMasks[sq][2] = DiagonalA1H8[sq];
+        LineMasks[sq][3] = DiagonalA8H1[sq];
     }
 }
 

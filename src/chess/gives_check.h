@@ -5,6 +5,7 @@
 #include "chess/geometry.h"
 #include "chess/move.h"
 #include "chess/move_trial.h"
+#include "chess/piece_sets.h"
 #include "chess/slider_attacks.h"
 
 // Whether the move, made by the side to move, leaves the other side's king attacked: the check
@@ -22,7 +23,7 @@ inline bool lineGivesCheck(const Board& b, const Move& m, Square k, int d) {
     if (d == 0) return false;
     const ColorType c = b.sideToMove;
     const Line line = lineOf(d);
-    Bitboard sliders = isStraight(line) ? b.rookMovers[c] : b.bishopMovers[c];
+    Bitboard sliders = slidersAlong(b, c, line);
     if (movesAlong(static_cast<PieceType>(m.movedPiece), line))
         sliders ^= SquareMask[m.from] | SquareMask[m.to];
     if (!lineMask(k, line).intersects(sliders)) return false;

@@ -5,6 +5,7 @@
 #include "chess/make_move.h"
 #include "chess/move_trial.h"
 #include "chess/movegen.h"
+#include "chess/piece_sets.h"
 #include "chess/slider_attacks.h"
 
 // The candidate move of a pair of squares: a pawn reaching the last rank is tried as a queen.
@@ -52,8 +53,7 @@ static bool opensLineToKing(const Board& b, const Move& m) {
     if (d == 0) return false;
     const ColorType o = oppositeColor(b.sideToMove);
     const Line line = lineOf(d);
-    const Bitboard sliders =
-        (isStraight(line) ? b.rookMovers[o] : b.bishopMovers[o]).andNot(SquareMask[m.to]);
+    const Bitboard sliders = slidersAlong(b, o, line).andNot(SquareMask[m.to]);
     if (!lineMask(king, line).intersects(sliders)) return false;
     Occupancy occ = b.occupancy();
     occ.remove(m.from);

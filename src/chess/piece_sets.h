@@ -2,6 +2,7 @@
 
 #include "chess/bitboard.h"
 #include "chess/board.h"
+#include "chess/slider_attacks.h"
 #include "chess/types.h"
 
 // The five sets of one side's pieces that the attack lookups read, by kind: the rook set holds
@@ -61,4 +62,13 @@ inline Bitboard piecesOfKind(const Board& b, ColorType side, PieceType kind) {
         default:
             return (b.*BoardSet[SetOfKind[kind]])[side];
     }
+}
+
+// The Board's array of the sliders that move along each line, by Line: the rook movers along
+// ranks and files, the bishop movers along diagonals. A table read, not a branch on the line.
+inline constexpr Bitboard (Board::*SlidersAlong[4])[2] = {
+    &Board::rookMovers, &Board::rookMovers, &Board::bishopMovers, &Board::bishopMovers};
+
+inline const Bitboard& slidersAlong(const Board& b, ColorType side, Line line) {
+    return (b.*SlidersAlong[static_cast<int>(line)])[side];
 }

@@ -1,6 +1,7 @@
 #include "chess/pins.h"
 
 #include "chess/geometry.h"
+#include "chess/piece_sets.h"
 #include "chess/slider_attacks.h"
 
 bool findPin(const Board& board, Square sq, Piece& pinner, Square& pinnerSquare, int& direction) {
@@ -16,7 +17,7 @@ bool findPin(const Board& board, Square sq, Piece& pinner, Square& pinnerSquare,
     const Line line = lineOf(towardKing);
     const Bitboard nearest = lineBlockers(sq, line, board.occupancy());
     if (!nearest.isSet(king)) return false;
-    const Bitboard sliders = isStraight(line) ? board.rookMovers[enemy] : board.bishopMovers[enemy];
+    const Bitboard sliders = slidersAlong(board, enemy, line);
     const Square found = (nearest & sliders).firstSquare();
     if (found == InvalidSquare) return false;
     pinner = board.contents[found];

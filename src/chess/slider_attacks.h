@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "chess/bitboard.h"
 #include "chess/geometry.h"
 #include "chess/occupancy.h"
@@ -13,22 +15,22 @@
 enum class Line { Rank, File, A1H8, A8H1 };  // A1H8: steps of 7; A8H1: steps of 9
 
 // The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way.
-// d is a Direction value other than 0.
-constexpr Line lineOf(int d) {
-    switch (d) {
-        case 1:
-        case -1:
-            return Line::Rank;
-        case 8:
-        case -8:
-            return Line::File;
-        case 7:
-        case -7:
-            return Line::A1H8;
-        default:
-            return Line::A8H1;
+// A table rather than a switch: the step between a king and another square is anything, and the
+// branches of a switch are mispredicted as often as not.
+inline constexpr std::array<Line, 19> LineOfStep = [] {
+    std::array<Line, 19> t{};
+    for (int d = -9; d <= 9; ++d) {
+        const int step = d < 0 ? -d : d;
+        t[d + 9] = step == 1   ? Line::Rank
+                   : step == 8 ? Line::File
+                   : step == 7 ? Line::A1H8
+                               : Line::A8H1;
     }
-}
+    return t;
+}();
+
+// d is a Direction value other than 0.
+constexpr Line lineOf(int d) { return LineOfStep[d + 9]; }
 
 // Rooks and queens move along ranks and files, bishops and queens along diagonals.
 constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
@@ -38,18 +40,10 @@ constexpr bool movesAlong(PieceType kind, Line line) {
     return kind == Queen || kind == (isStraight(line) ? Rook : Bishop);
 }
 
-// Every square of the line through sq, sq included.
+// Every square of the line through sq, sq included. A table read rather than a switch, for the
+// lines that are known only at run time.
 inline const Bitboard& lineMask(Square sq, Line line) {
-    switch (line) {
-        case Line::Rank:
-            return RankMask[RowOf[sq]];
-        case Line::File:
-            return FileMask[FileOf[sq]];
-        case Line::A1H8:
-            return DiagonalA1H8[sq];
-        default:
-            return DiagonalA8H1[sq];
-    }
+    return LineMasks[sq][static_cast<int>(line)];
 }
 
 // The blocker pattern of sq inside one byte (a line of 8 positions) of an occupancy.

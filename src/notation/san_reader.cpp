@@ -180,11 +180,16 @@ static Bitboard hintedSquares(int fileHint, int rankHint) {
 
 // Whether side's king is safe once the move is made. For the side to move the trial runs on the
 // board's bitboards, told whether the position is in check; another side takes a copy.
-static bool kingSafeAfter(Board& board, ColorType side, const Move& move, bool inCheck) {
-    if (side == board.sideToMove) return !leavesKingAttacked(board, move, inCheck);
+// Out of line: the replay never asks for the other side, and the copy would crowd its registers.
+[[gnu::noinline]] static bool kingSafeOnCopy(const Board& board, ColorType side, const Move& move) {
     Board trial = board;
     doMove(trial, move);
     return !trial.isAttacked(trial.kingSquare[side], oppositeColor(side));
+}
+
+static bool kingSafeAfter(Board& board, ColorType side, const Move& move, bool inCheck) {
+    if (side == board.sideToMove) return !leavesKingAttacked(board, move, inCheck);
+    return kingSafeOnCopy(board, side, move);
 }
 
 static SanReading answer(SanStatus status, const Move& move = NullMove) {
@@ -207,10 +212,17 @@ static SanReading findMover(Board& board, ColorType side, const SanText& t) {
         return r;
     }
     Bitboard candidates = r.sameKind & hintedSquares(t.fileHint, t.rankHint);
-    const bool inCheck = !candidates.isEmpty() && board.checkStatus() == InCheck;
+    if (candidates.isEmpty()) {
+        r.status = SanStatus::NoMove;
+        return r;
+    }
+    const bool inCheck = board.checkStatus() == InCheck;
+    // The candidates' moves differ in their origin only: pieces of one kind going to one square
+    // (two pawns that reach an empty square both push, so neither takes en passant).
+    Move move = createMove(board, candidates.firstSquare(), t.destination, t.promotion);
     int found = 0;
     for (Square from = candidates.popFirst(); from != InvalidSquare; from = candidates.popFirst()) {
-        const Move move = createMove(board, from, t.destination, t.promotion);
+        move.from = static_cast<uint8_t>(from);
         if (kingSafeAfter(board, side, move, inCheck)) {
             ++found;
             r.move = move;

@@ -17,6 +17,21 @@ static bool hasEvasion(Board& b) {
     return MoveGenerator(b).generateEvasions(evasions) > 0;
 }
 
+int writeCheckMark(Board& after, char* out) {
+    int length = 0;
+    if (after.checkStatus() == InCheck) out[length++] = hasEvasion(after) ? '+' : '#';
+    out[length] = '\0';
+    return length;
+}
+
+// The mark of a move known to give check: the board is copied and the move made only for such a
+// move. Out of line, so that the copy does not crowd the common path's registers.
+[[gnu::noinline]] static int writeMarkOfCheck(const Board& board, const Move& move, char* out) {
+    Board after = board;
+    doMove(after, move, true);
+    return writeCheckMark(after, out);
+}
+
 static char* writeText(char* out, const char* text) {
     while (*text != '\0') *out++ = *text++;
     return out;
@@ -53,7 +68,7 @@ static char* writeOrigin(char* out, const Board& board, const Move& move, const 
     return out;
 }
 
-int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
+int writeMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
     char* const start = out;
     if (move.from == InvalidSquare) {
         out = writeText(out, "(null)");
@@ -80,14 +95,14 @@ int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& f
         if (move.capturedPiece != Empty) *out++ = 'x';
         out = writeSquare(out, move.to);
     }
-    // Check or mate: the board is copied and the move made only for a move that gives check.
-    if (facts.givesCheck) {
-        Board after = board;
-        doMove(after, move, true);
-        *out++ = hasEvasion(after) ? '+' : '#';
-    }
     *out = '\0';
     return static_cast<int>(out - start);
+}
+
+int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
+    const int length = writeMoveText(board, move, out, facts);
+    if (!facts.givesCheck) return length;
+    return length + writeMarkOfCheck(board, move, out + length);
 }
 
 int writeSan(const Board& board, const Move& move, char* out) {

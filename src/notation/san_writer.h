@@ -28,6 +28,16 @@ int writeSan(const Board& board, const Move& move, char* out);
 // The same, with what the caller knows of the move instead of finding it out again.
 int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& facts);
 
+// writeSan's text without its check or mate mark (facts.givesCheck plays no part), for a caller
+// that makes the move and then asks writeCheckMark on the position it led to.
+int writeMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts);
+
+// The check or mate mark of a move, written from the position it led to, `after`: "+" when the
+// side to move there is in check and has an evasion, "#" when it has none, nothing when it is not
+// in check; then the terminator. Returns the mark's length (0 or 1). The check answer is worked
+// out when after does not know it yet, and kept there.
+int writeCheckMark(Board& after, char* out);
+
 // 'a' .. 'h' for the file of square.
 constexpr char fileLetter(Square square) { return static_cast<char>('a' + FileOf[square] - 1); }
 

@@ -26,7 +26,7 @@ TEST(Keys, AllDistinctAndPublishedValuesKept) {
     EXPECT_EQ(WhiteCastleKeys[0].value(), hashOf(0x85F1AF3A, 0xAA504B75));
     EXPECT_EQ(BlackCastleKeys[0].value(), hashOf(0x21972535, 0xEC9936DD));
     EXPECT_EQ(PieceKeys[sq("e1")][makePiece(King, White)].value(), hashOf(0x62FA5035, 0x96CB2982));
-    EXPECT_EQ(EnPassantKeys[0].lo, 0xDD4A2536u);  // low word first
+    EXPECT_EQ(EnPassantKeys[0].lo(), 0xDD4A2536u);  // low word first
 }
 
 TEST(Keys, PublishedHashCodes) {
@@ -49,7 +49,7 @@ TEST(Board, Reset) {
     EXPECT_EQ(b.castleStatus[Black], CanCastleBoth);
     EXPECT_EQ(b.castleStatus[White], CanCastleBoth);
     EXPECT_EQ(b.cachedCheckStatus, CheckNotComputed);
-    EXPECT_EQ(b.hashCode.lo & 1u, 0u);
+    EXPECT_EQ(b.hashCode.lo() & 1u, 0u);
     EXPECT_EQ(b.computeHashCode(), b.hashCode);
     EXPECT_EQ(b.contents[sq("d1")], makePiece(Queen, White));
     EXPECT_EQ(b.contents[sq("g8")], makePiece(Knight, Black));
@@ -68,7 +68,7 @@ TEST(Board, SideToMoveIsBitZero) {
     Board white = boardFromFen("4k3/8/8/3p4/8/8/8/4K3 w - - 0 1");
     Board black = boardFromFen("4k3/8/8/3p4/8/8/8/4K3 b - - 0 1");
     EXPECT_EQ(white.hashCode.value() ^ black.hashCode.value(), 1u);
-    EXPECT_EQ(black.hashCode.lo & 1u, 1u);
+    EXPECT_EQ(black.hashCode.lo() & 1u, 1u);
 }
 
 TEST(Board, AdvanceKeepsEnPassantKeyEvenWithoutCaptor) {

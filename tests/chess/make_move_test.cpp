@@ -21,7 +21,7 @@ TEST(DoMove, PawnAdvanceRecordsTheAdvancedPawn) {
     EXPECT_EQ(b.contents[sq("e2")], 0);
     EXPECT_EQ(b.contents[sq("e4")], 9);
     EXPECT_EQ(b.enPassantSquare[White], 36);
-    EXPECT_EQ(b.hashCode.lo & 1u, 1u);
+    EXPECT_EQ(b.hashCode.lo() & 1u, 1u);
     EXPECT_EQ(b.sideToMove, Black);
     play(b, {"e7e5"});
     EXPECT_EQ(b.enPassantSquare[White], InvalidSquare);

@@ -2,6 +2,7 @@
 // and, when it checks, generate every evasion ("+" when there is one, "#" when there is none).
 // The writer spares the generation when the king can step away; positions of mate and of checks
 // answered only by a capture, a block or a king step are all here, with every move one ply on.
+// The text written in the replay's two steps (the move, then the mark after it) is the same.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,6 +34,17 @@ std::string writtenMark(Board& board, const Move& move) {
     return "";
 }
 
+// The replay's road to the same text: the move without its mark, then the mark from the position
+// the move led to, on the board itself.
+std::string writtenInSteps(const Board& board, const Move& move) {
+    char text[20];
+    const int length = writeMoveText(board, move, text, MoveFacts{});
+    Board after = board;
+    doMove(after, move);
+    writeCheckMark(after, text + length);
+    return text;
+}
+
 // Every legal move of the position and of each position one move on gets the expected mark.
 // Returns how many mates it met.
 int compareMarks(const char* fen) {
@@ -45,6 +57,9 @@ int compareMarks(const char* fen) {
             if (!isLegal(b, moves[i].from, moves[i].to)) continue;
             const std::string expected = expectedMark(b, moves[i]);
             EXPECT_EQ(writtenMark(b, moves[i]), expected) << fen << " " << describe(moves[i]);
+            char whole[20];
+            writeSan(b, moves[i], whole);
+            EXPECT_EQ(writtenInSteps(b, moves[i]), whole) << fen << " " << describe(moves[i]);
             mates += expected == "#";
         }
     };

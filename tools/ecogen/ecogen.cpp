@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
         if (++rowCount > MaxRows) return fail(where, "more than 999 rows");
         char key[40];
         std::snprintf(key, sizeof key, "{0x%08Xu, 0x%08Xu}",
-                      static_cast<unsigned>(board.hashCode.lo),
-                      static_cast<unsigned>(board.hashCode.hi));
+                      static_cast<unsigned>(board.hashCode.lo()),
+                      static_cast<unsigned>(board.hashCode.hi()));
         rows << "    {" << literal(line.code) << ", " << key << ", " << literal(line.name)
              << "},\n";
     }

@@ -28,5 +28,5 @@ void GameMoveList::append(const Board& board, const Move& move) {
     // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
     if (records.size() == records.capacity()) records.reserve(records.capacity() + RecordGrowBy);
     records.push_back(record);
-    ++positionCounts[board.hashCode.lo & (PositionCountSize - 1)];
+    ++positionCounts[board.hashCode.lo() & (PositionCountSize - 1)];
 }

@@ -74,12 +74,17 @@ class BlockPool {
     std::size_t allocateSome(std::size_t size, void** out, std::size_t most) {
         if (size <= MaxPoolRequest && most > 0) {
             std::lock_guard<std::mutex> guard(lock);
+            // The list's head is walked in a local and stored once: a store to `out` might
+            // otherwise be taken to change freeBlocks, which would then be read back from memory
+            // after every block, on the walk's critical path.
+            void* head = freeBlocks;
             std::size_t taken = 0;
-            while (taken < most && freeBlocks != nullptr) {
-                std::byte* block = static_cast<std::byte*>(freeBlocks);
-                freeBlocks = *reinterpret_cast<void**>(block);
+            while (taken < most && head != nullptr) {
+                std::byte* block = static_cast<std::byte*>(head);
+                head = *reinterpret_cast<void**>(block);
                 out[taken++] = block + PoolLinkSize;
             }
+            freeBlocks = head;
             if (taken > 0) return taken;
         }
         out[0] = allocateSlowly(size);
@@ -91,7 +96,9 @@ class BlockPool {
     template <typename Blocks>
     void freeEach(const Blocks& blocks) {
         std::lock_guard<std::mutex> guard(lock);
-        for (void* block : blocks) pushFree(block);
+        void* head = freeBlocks;
+        for (void* block : blocks) head = linkBlock(block, head);
+        freeBlocks = head;
     }
     // Gives back `count` blocks that allocateSome took and nobody used, last first, and then
     // each block of `used` in order, under one taking of the lock: the free list ends exactly as
@@ -99,8 +106,12 @@ class BlockPool {
     template <typename Blocks>
     void freeEach(const Blocks& used, void* const* unused, std::size_t count) {
         std::lock_guard<std::mutex> guard(lock);
-        while (count > 0) pushFree(unused[--count]);
-        for (void* block : used) pushFree(block);
+        // The head in a local, as in allocateSome: each link written would otherwise be taken to
+        // change it.
+        void* head = freeBlocks;
+        while (count > 0) head = linkBlock(unused[--count], head);
+        for (void* block : used) head = linkBlock(block, head);
+        freeBlocks = head;
     }
     // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
     void freeAll(bool releaseMemory);
@@ -111,12 +122,15 @@ class BlockPool {
   private:
     void* allocateSlowly(std::size_t size);
     void releaseChunks(PoolChunk* list);
-    // Puts a block at the head of the free list; the lock is held.
-    void pushFree(void* userPointer) {
+    // Links a block in front of the list that starts at head, and returns the block's start,
+    // the list's new head.
+    static void* linkBlock(void* userPointer, void* head) {
         std::byte* block = static_cast<std::byte*>(userPointer) - PoolLinkSize;
-        *reinterpret_cast<void**>(block) = freeBlocks;
-        freeBlocks = block;
+        *reinterpret_cast<void**>(block) = head;
+        return block;
     }
+    // Puts a block at the head of the free list; the lock is held.
+    void pushFree(void* userPointer) { freeBlocks = linkBlock(userPointer, freeBlocks); }
 
     PoolChunk* usedChunks = nullptr;   // head is the chunk being carved
     PoolChunk* spareChunks = nullptr;  // kept after freeAll(false), head reused first
