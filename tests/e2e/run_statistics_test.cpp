@@ -29,6 +29,7 @@ struct MadeGame {
     int plies = 0;     // moves the program records for it
     bool cut = false;  // ends at a move that cannot be played
     bool repeat = false;
+    bool leftOut = false;  // from a set-up position or of another variant
 };
 
 // Distinct random games (30 to 80 plies), each as its own text.
@@ -75,10 +76,17 @@ std::string shortened(const std::string& game, std::size_t keep, bool cut) {
     return text;
 }
 
+// The game's tags with one more tag after the first, its moves unchanged.
+std::string withTag(const std::string& game, const std::string& tag) {
+    const std::size_t line = game.find('\n') + 1;
+    return game.substr(0, line) + tag + "\n" + game.substr(line);
+}
+
 // A file of about 3 MB, large enough to be read in parallel: 6000 distinct games, then repeats of
-// 40 of them, 30 short games, 10 games cut late (still long enough) and 10 cut early.
+// 40 of them, 30 short games, 10 games cut late (still long enough) and 10 cut early, and games
+// left out: from a set-up position, of another variant, and a repeat of one of those.
 std::vector<MadeGame> makeGames() {
-    const std::vector<std::string> games = randomGames(6100, 77);
+    const std::vector<std::string> games = randomGames(6070, 77);
     std::vector<MadeGame> made;
     for (int i = 0; i < 6000; ++i)
         made.push_back({games[i], static_cast<int>(movesOf(games[i]).size()), false, false});
@@ -92,6 +100,17 @@ std::vector<MadeGame> makeGames() {
     for (int i = 6000; i < 6030; ++i) cutDown(i, 12, false);
     for (int i = 6030; i < 6040; ++i) cutDown(i, 32, true);
     for (int i = 6040; i < 6050; ++i) cutDown(i, 8, true);
+    for (int i = 6050; i < 6060; ++i) {
+        const std::string tag =
+            i % 2 == 0 ? "[FEN \"8/8/8/4k3/8/8/8/4K2R w K - 0 1\"]" : "[Variant \"Chess960\"]";
+        made.push_back({withTag(games[i], tag), 0, false, false, true});
+    }
+    made.push_back(
+        {withTag(games[6050], "[FEN \"8/8/8/4k3/8/8/8/4K2R w K - 0 1\"]"), 0, false, false, true});
+    // A FEN tag of the initial position changes nothing.
+    made.push_back(
+        {withTag(games[6060], "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]"),
+         static_cast<int>(movesOf(games[6060]).size()), false, false});
     return made;
 }
 
@@ -119,7 +138,7 @@ ProgramRun runWithThreads(const char* threads, const std::vector<std::string>& a
 
 TEST(RunStatistics, CountWhatBecameOfEveryGame) {
     const std::vector<MadeGame> games = makeGames();
-    ASSERT_EQ(games.size(), 6090u);
+    ASSERT_EQ(games.size(), 6102u);
     std::string file;
     for (const MadeGame& game : games) file += game.text;
     const std::string dir = makeTempDirectory();
@@ -134,6 +153,10 @@ TEST(RunStatistics, CountWhatBecameOfEveryGame) {
         int accumulator = 0;
         for (const MadeGame& game : games) {
             ++expected["games-read"];
+            if (game.leftOut) {
+                ++expected["left-out"];
+                continue;
+            }
             if (game.cut) ++expected["cut-at-illegal-move"];
             if (game.repeat) {
                 ++expected["duplicates"];
@@ -166,12 +189,11 @@ TEST(RunStatistics, CountWhatBecameOfEveryGame) {
         EXPECT_EQ(statistics(parallel.err), figures);
         for (const char* name :
              {"games-read", "games-printed", "duplicates", "under-30-plies", "sampled-out",
-              "cut-at-illegal-move", "plies-printed", "games-remembered"}) {
+              "cut-at-illegal-move", "left-out", "plies-printed", "games-remembered"}) {
             SCOPED_TRACE(name);
             ASSERT_EQ(figures.count(name), 1u) << inOrder.err;
             EXPECT_EQ(figures.at(name), std::to_string(expected[name]));
         }
-        EXPECT_EQ(figures.at("left-out"), "0");
         EXPECT_EQ(figures.at("unrecognized-characters"), "0");
         EXPECT_EQ(figures.at("bytes-read"), std::to_string(file.size()));
         // The book source holds what the figures say.
