@@ -8,16 +8,26 @@ namespace {
 
 // ZstdDecoder: libzstd's streaming decoder over frames one after another (skippable frames
 // among them are skipped); whatever follows a frame must be another.
+//
+// A step that fails reports none of the text it decoded before the failure, so a step is given
+// one piece of a frame at most: a header, or a block's compressed bytes. The size the library
+// asks for next is the rest of the piece, and, while that is a block (but the last), the next
+// block's header as well: that is left for a step of its own. A block's text (128 KiB at most)
+// fits the output given, so no step leaves text inside the library.
 class ZstdDecoder final : public StreamDecoder {
   public:
-    ZstdDecoder(const ZstdCalls& calls, ZSTD_DStream* stream) : calls_(calls), stream_(stream) {}
+    ZstdDecoder(const ZstdCalls& calls, ZSTD_DStream* stream, std::size_t firstAsked)
+        : calls_(calls), stream_(stream), firstAsked_(firstAsked), asked_(firstAsked) {}
     ~ZstdDecoder() override { calls_.freeDStream(stream_); }
     ZstdDecoder(const ZstdDecoder&) = delete;
     ZstdDecoder& operator=(const ZstdDecoder&) = delete;
 
     Step decode(const unsigned char* in, std::size_t inSize, unsigned char* out,
                 std::size_t outSize) override {
-        ZSTD_inBuffer input{in, inSize, 0};
+        // The last block's size asked for holds no header after it; given less, the library
+        // keeps the bytes and asks for the rest.
+        const std::size_t piece = asked_ > BlockHeader ? asked_ - BlockHeader : asked_;
+        ZSTD_inBuffer input{in, inSize < piece ? inSize : piece, 0};
         ZSTD_outBuffer output{out, outSize, 0};
         const std::size_t status = calls_.decompressStream(stream_, &output, &input);
         Step step{input.pos, output.pos, Outcome::Going};
@@ -29,6 +39,7 @@ class ZstdDecoder final : public StreamDecoder {
             // 0: a frame decoded and all of its text given out. A step without progress says
             // nothing about where the stream stands.
             frameEnded_ = status == 0;
+            asked_ = frameEnded_ ? firstAsked_ : status;
         }
         return step;
     }
@@ -36,8 +47,12 @@ class ZstdDecoder final : public StreamDecoder {
     bool mayEnd(std::size_t rest) const override { return frameEnded_ && rest == 0; }
 
   private:
+    static constexpr std::size_t BlockHeader = 3;  // the bytes of a block's header
+
     const ZstdCalls& calls_;
     ZSTD_DStream* stream_;
+    const std::size_t firstAsked_;  // what a frame's start is read in
+    std::size_t asked_;             // what the library asked for next
     bool frameEnded_ = false;
 };
 
@@ -51,8 +66,9 @@ std::unique_ptr<StreamDecoder> makeZstdDecoder(int& error) {
     }
     ZSTD_DStream* stream = calls->createDStream();
     ZstdDecoder* decoder = nullptr;
-    if (stream != nullptr && !calls->isError(calls->initDStream(stream)))
-        decoder = new (std::nothrow) ZstdDecoder(*calls, stream);
+    const std::size_t firstAsked = stream != nullptr ? calls->initDStream(stream) : 0;
+    if (stream != nullptr && !calls->isError(firstAsked))
+        decoder = new (std::nothrow) ZstdDecoder(*calls, stream, firstAsked);
     if (decoder == nullptr) {
         if (stream != nullptr) calls->freeDStream(stream);
         error = ENOMEM;
