@@ -20,7 +20,7 @@ class DecodedStream {
 
     // Decodes the text's first bytes until they tell whether they are packed themselves (an
     // archive, or compressed again; see judgeStart), the text ends or fails, or an input that
-    // waits for data stays silent after some came. The first windows hand them out again.
+    // waits for data stays silent after some came. The first window hands them out again.
     const std::vector<unsigned char>& readStart();
 
     // The next decoded bytes (never empty); false at the text's end, or when reading failed.
