@@ -1,17 +1,11 @@
 #include "pgn/archive_calls.h"
 
-#include <dlfcn.h>
+#include "pgn/loaded_library.h"
 
 namespace {
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 const ArchiveCalls* load() {
-    void* library = ::dlopen(GAMESIFT_LIBARCHIVE, RTLD_NOW | RTLD_LOCAL);
+    void* library = loadLibrary(GAMESIFT_LIBARCHIVE);
     if (library == nullptr) return nullptr;
     static ArchiveCalls calls;
     const bool all =

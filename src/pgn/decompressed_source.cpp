@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "pgn/archive_calls.h"
-#include "pgn/descriptor_read.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ const unsigned char Zeros[ZeroPiece] = {};
 }  // namespace
 
 DecompressedSource::DecompressedSource(int fd, const InputStart& start, bool waitsForData)
-    : waitsForData_(waitsForData), input_(fd, start) {}
+    : format_(formatOf(start)), input_(fd, start, waitsForData) {}
 
 DecompressedSource::~DecompressedSource() {
     if (archive_ != nullptr) calls_->readFree(archive_);
@@ -23,36 +22,52 @@ DecompressedSource::~DecompressedSource() {
 
 ssize_t DecompressedSource::readInput(archive* reading, void* self, const void** buffer) {
     auto& source = *static_cast<DecompressedSource*>(self);
-    StartedInput& input = source.input_;
-    if (source.onPause != nullptr && source.waitsForData_ && input.atDescriptor()) {
-        for (int delay = HandOnDelay; !waitForBytes(input.fd(), delay); delay = StopCheckDelay) {
-            if (!source.onPause(source.pauseContext)) {
-                source.stopped_ = true;
-                source.calls_->setError(reading, ECANCELED, "reading stopped");
-                return -1;
-            }
+    if (source.decoded_ != nullptr) {
+        ByteWindow window;
+        if (source.decoded_->next(window)) {
+            *buffer = window.begin;
+            return window.end - window.begin;
         }
+        source.readError_ = source.decoded_->error();
+    } else {
+        const ssize_t n = source.input_.read(source.buffer_.data(), source.buffer_.size());
+        if (n >= 0) {
+            *buffer = source.buffer_.data();
+            return n;
+        }
+        source.readError_ = source.input_.error();
     }
-    const ssize_t n = input.read(source.buffer_.data(), source.buffer_.size());
-    if (n < 0) {
-        source.readError_ = errno;
-        source.calls_->setError(reading, source.readError_, "%s", std::strerror(source.readError_));
-        return -1;
-    }
-    source.bytesIn_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
-    *buffer = source.buffer_.data();
-    return n;
+    if (source.readError_ == 0) return 0;
+    source.calls_->setError(reading, source.readError_, "%s", std::strerror(source.readError_));
+    return -1;
 }
 
 bool DecompressedSource::open() {
     opened_ = true;
+    if (format_ == InputFormat::Gzip || format_ == InputFormat::Zstd) {
+        std::unique_ptr<StreamDecoder> decoder =
+            format_ == InputFormat::Gzip ? makeGzipDecoder(error_) : makeZstdDecoder(error_);
+        if (decoder == nullptr) {
+            ended_ = true;
+            return false;
+        }
+        decoded_ = std::make_unique<DecodedStream>(input_, std::move(decoder));
+        const std::vector<unsigned char>& start = decoded_->readStart();
+        // The text is read as it is, as a plain file's would be, unless it is packed again.
+        direct_ = !isPacked(judgeStart(start.data(), start.size()));
+        if (direct_) return true;
+    }
+    return openArchive();
+}
+
+bool DecompressedSource::openArchive() {
     calls_ = archiveCalls();
     if (calls_ == nullptr) {
         error_ = ELIBACC;  // the library that reads compressed input is not there
         ended_ = true;
         return false;
     }
-    buffer_.resize(BufferSize);
+    if (decoded_ == nullptr) buffer_.resize(BufferSize);
     archive_ = calls_->readNew();
     if (archive_ == nullptr) {
         error_ = ENOMEM;
@@ -82,8 +97,6 @@ bool DecompressedSource::open() {
 void DecompressedSource::fail() {
     if (readError_ != 0) {
         error_ = readError_;
-    } else if (stopped_) {
-        error_ = ECANCELED;
     } else if (archive_ != nullptr && calls_->errorNumber(archive_) == ENOMEM) {
         error_ = ENOMEM;
     } else {
@@ -163,7 +176,12 @@ bool DecompressedSource::nextMember() {
 bool DecompressedSource::next(ByteWindow& window) {
     if (!opened_ && !open()) return false;
     for (;;) {
-        if (!judgedGiven_) {
+        if (direct_) {
+            if (!decoded_->next(window)) {
+                error_ = decoded_->error();
+                return false;
+            }
+        } else if (!judgedGiven_) {
             judgedGiven_ = true;
             window.begin = judged_.data();
             window.end = judged_.data() + judged_.size();
@@ -216,8 +234,7 @@ struct Filling {
 
 void fillDecompressedChunks(DecompressedSource& source, ChunkQueue& queue) {
     Filling filling{queue};
-    source.onPause = Filling::handOn;
-    source.pauseContext = &filling;
+    source.setPauseHook(Filling::handOn, &filling);
     const std::size_t room = queue.chunkSize();
     ByteWindow window;
     bool stopped = false;
@@ -237,7 +254,7 @@ void fillDecompressedChunks(DecompressedSource& source, ChunkQueue& queue) {
             if (chunk.size == room) Filling::handOn(&filling);
         }
     }
-    source.onPause = nullptr;
+    source.setPauseHook(nullptr, nullptr);
     const bool goesOn = !stopped && !queue.stopped();
     if (filling.chunk != nullptr) {
         if (filling.chunk->size > 0 && goesOn) {

@@ -3,32 +3,39 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <sys/types.h>
 
 #include "pgn/byte_source.h"
 #include "pgn/chunk_queue.h"
+#include "pgn/decoded_stream.h"
 #include "pgn/input_start.h"
+#include "pgn/packed_input.h"
 
 struct archive;
 struct ArchiveCalls;
 
 // DecompressedSource: the text of a compressed file (gzip, bzip2, xz, zstd) or of an archive's
 // members (zip, tar, compressed tar) read from a descriptor, as one stream of bytes in the
-// archive's order. Only regular members are read, and of those only the ones whose first
-// JudgedBytes bytes (the whole member when shorter) hold no NUL byte: directories, links and
-// binary members are skipped. A compressed file that is no archive is its one member, taken
-// whatever it holds, so it reads exactly as the same bytes given plain. Damaged or truncated data
-// ends the input with EIO after the text decompressed before it; a failing read of the descriptor
-// ends it with the read's errno. The descriptor stays open and belongs to the caller.
+// archive's order. gzip and zstd streams are decoded by their own libraries (see
+// DecodedStream); when their decoded text begins as packed input itself (a tar archive, say),
+// libarchive reads it, as it reads the other formats. Only regular members are read, and of
+// those only the ones whose first JudgedBytes bytes (the whole member when shorter) hold no NUL
+// byte: directories, links and binary members are skipped. A compressed file that is no archive
+// is its one member, taken whatever it holds, so it reads exactly as the same bytes given plain.
+// Damaged or truncated data ends the input with EIO, after all the text of a gzip or zstd stream
+// that could be decoded before it, and after the text libarchive handed out before it otherwise
+// (it drops its last block); a failing read of the descriptor ends it with the read's errno. The
+// descriptor stays open and belongs to the caller.
 class DecompressedSource final : public ByteSource {
   public:
     static constexpr std::size_t JudgedBytes = 8192;
     static constexpr std::size_t BufferSize = 256 * 1024;
 
     // `start` holds the first bytes already read from fd. For an input that `waitsForData` (a
-    // pipe, a terminal), onPause is called whenever no byte comes for a moment.
+    // pipe, a terminal), the pause hook is called whenever no byte comes for a moment.
     DecompressedSource(int fd, const InputStart& start, bool waitsForData);
     ~DecompressedSource() override;
     DecompressedSource(const DecompressedSource&) = delete;
@@ -40,12 +47,12 @@ class DecompressedSource final : public ByteSource {
     // The decompressed bytes handed out so far (what the PGN readers see), and the bytes read
     // from the descriptor; both may be read from any thread.
     std::uint64_t bytesOut() const { return bytesOut_.load(std::memory_order_relaxed); }
-    std::uint64_t bytesIn() const { return bytesIn_.load(std::memory_order_relaxed); }
+    std::uint64_t bytesIn() const { return input_.bytesIn(); }
 
-    // Called, when set, while the descriptor stays silent: once after HandOnDelay, then every
-    // StopCheckDelay. Returning false ends the input (error ECANCELED).
-    bool (*onPause)(void* context) = nullptr;
-    void* pauseContext = nullptr;
+    // Sets the hook called while the descriptor stays silent (see PackedInput); null for none.
+    void setPauseHook(PackedInput::PauseHook hook, void* context) {
+        input_.setPauseHook(hook, context);
+    }
 
   private:
     // What reading a member's bytes gave.
@@ -53,13 +60,18 @@ class DecompressedSource final : public ByteSource {
 
     static ssize_t readInput(archive*, void* self, const void** buffer);
     bool open();
+    bool openArchive();
     bool nextMember();
     Piece nextPiece(ByteWindow& window);
     void fail();
 
-    const bool waitsForData_;
-    StartedInput input_;
-    std::vector<unsigned char> buffer_;  // the descriptor's bytes for the decompressor
+    const InputFormat format_;
+    PackedInput input_;
+    std::vector<unsigned char> buffer_;  // the descriptor's bytes for libarchive
+
+    // A gzip or zstd stream's text; handed out as it is unless libarchive reads it.
+    std::unique_ptr<DecodedStream> decoded_;
+    bool direct_ = false;
 
     const ArchiveCalls* calls_ = nullptr;
     archive* archive_ = nullptr;
@@ -67,8 +79,7 @@ class DecompressedSource final : public ByteSource {
     bool inMember_ = false;
     bool ended_ = false;
     int error_ = 0;
-    int readError_ = 0;  // errno of a failing read of the descriptor
-    bool stopped_ = false;
+    int readError_ = 0;  // why libarchive's input failed: errno, ECANCELED or EIO
 
     // The decompressor's block not yet handed out, and where it and the member's bytes handed
     // out so far stand in the member (they differ across a hole of a sparse member).
@@ -83,7 +94,6 @@ class DecompressedSource final : public ByteSource {
     Piece afterJudged_ = Piece::Bytes;
 
     std::atomic<std::uint64_t> bytesOut_{0};
-    std::atomic<std::uint64_t> bytesIn_{0};
 };
 
 // Fills the queue with the decompressed bytes of `source` until their end, a failure or a stop;

@@ -13,6 +13,7 @@ using namespace std::literals;
 // Signature: the bytes a format begins with, at an offset; a '#' at `digitAt` stands for the
 // digits 1 to 9.
 struct Signature {
+    InputFormat format;
     std::size_t offset;
     std::string_view bytes;
     std::size_t digitAt = std::string_view::npos;
@@ -20,22 +21,21 @@ struct Signature {
 
 // The same tests as the decompressor's own, so that what is judged packed is what it reads.
 constexpr Signature Signatures[] = {
-    {0, "\x1f\x8b\x08"sv},                     // gzip, deflated
-    {0, "BZh#\x31\x41\x59\x26\x53\x59"sv, 3},  // bzip2: block size, then a block
-    {0, "BZh#\x17\x72\x45\x38\x50\x90"sv, 3},  // bzip2 of nothing
-    {0,
+    {InputFormat::Gzip, 0, "\x1f\x8b\x08"sv},                      // deflated
+    {InputFormat::Bzip2, 0, "BZh#\x31\x41\x59\x26\x53\x59"sv, 3},  // block size, then a block
+    {InputFormat::Bzip2, 0, "BZh#\x17\x72\x45\x38\x50\x90"sv, 3},  // bzip2 of nothing
+    {InputFormat::Xz, 0,
      "\xfd"
-     "7zXZ\0"sv},               // xz
-    {0, "\x28\xb5\x2f\xfd"sv},  // zstd frame
-    {0, "PK\x03\x04"sv},        // zip: first member
-    {0, "PK\x05\x06"sv},        // zip without members
-    {257, "ustar"sv},           // tar (POSIX and GNU)
+     "7zXZ\0"sv},
+    {InputFormat::Zstd, 0, "\x28\xb5\x2f\xfd"sv},  // a frame
+    {InputFormat::Zip, 0, "PK\x03\x04"sv},         // the first member
+    {InputFormat::Zip, 0, "PK\x05\x06"sv},         // a zip without members
+    {InputFormat::Tar, 257, "ustar"sv},            // POSIX and GNU
 };
 
-// What the bytes so far say about the input.
-enum class Verdict { Plain, Packed, Undecided };
+}  // namespace
 
-Verdict judge(const unsigned char* bytes, std::size_t size) {
+InputFormat judgeStart(const unsigned char* bytes, std::size_t size) {
     bool undecided = false;
     for (const Signature& signature : Signatures) {
         const std::size_t end = signature.offset + signature.bytes.size();
@@ -49,18 +49,16 @@ Verdict judge(const unsigned char* bytes, std::size_t size) {
                           : c == static_cast<unsigned char>(signature.bytes[at]);
         }
         if (!matches) continue;
-        if (seen == end) return Verdict::Packed;
+        if (seen == end) return signature.format;
         undecided = true;
     }
-    return undecided ? Verdict::Undecided : Verdict::Plain;
+    return undecided ? InputFormat::Undecided : InputFormat::Plain;
 }
-
-}  // namespace
 
 InputStart readInputStart(int fd, bool waitsForData) {
     InputStart start;
     while (start.size < InputStart::Capacity &&
-           (start.size == 0 || judge(start.bytes, start.size) == Verdict::Undecided)) {
+           (start.size == 0 || formatOf(start) == InputFormat::Undecided)) {
         if (waitsForData && start.size > 0 && !waitForBytes(fd, HandOnDelay)) break;
         const ssize_t n = readSome(fd, start.bytes + start.size, InputStart::Capacity - start.size);
         if (n <= 0) {
@@ -72,8 +70,6 @@ InputStart readInputStart(int fd, bool waitsForData) {
     }
     return start;
 }
-
-bool isPacked(const InputStart& start) { return judge(start.bytes, start.size) == Verdict::Packed; }
 
 ssize_t StartedInput::read(void* buffer, std::size_t size) {
     if (taken_ < start_.size) {

@@ -21,9 +21,18 @@ struct InputStart {
 // told is judged on the bytes that came, so a slow producer's first game is not held back.
 InputStart readInputStart(int fd, bool waitsForData);
 
-// Whether the bytes begin as a gzip, bzip2, xz or zstd stream, a zip archive or a tar archive
-// does: the input is then read through the decompressor.
-bool isPacked(const InputStart& start);
+// What the first bytes of an input tell: plain text, the packed format they begin (a gzip,
+// bzip2, xz or zstd stream, a zip or a tar archive), or not yet anything (more bytes would tell).
+enum class InputFormat { Plain, Undecided, Gzip, Bzip2, Xz, Zstd, Zip, Tar };
+
+InputFormat judgeStart(const unsigned char* bytes, std::size_t size);
+inline InputFormat formatOf(const InputStart& start) { return judgeStart(start.bytes, start.size); }
+
+// Whether the format is a packed one: the input is then read through a decompressor.
+constexpr bool isPacked(InputFormat format) {
+    return format != InputFormat::Plain && format != InputFormat::Undecided;
+}
+inline bool isPacked(const InputStart& start) { return isPacked(formatOf(start)); }
 
 // StartedInput: a descriptor read on after its start, the way read(2) reads one: the start's
 // bytes first, then the end or the error the start met, else the descriptor's bytes.

@@ -1,6 +1,7 @@
 // The first bytes that tell packed input from plain text, and the decompressed text of archives
-// made here with libarchive's writer: which members are read, in what order, in windows and in
-// the chunks of the parallel reading, and where damage ends it.
+// made here with libarchive's writer and of gzip and zstd streams made with zlib and libzstd:
+// which members are read, in what order, in windows and in the chunks of the parallel reading,
+// and where damage ends it.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -10,8 +11,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,100 @@ Reading readAll(const std::string& bytes) {
     reading.error = source.error();
     ::close(fd);
     return reading;
+}
+
+// A gzip or zstd stream made of members (frames) of pieces, each piece flushed, so that what
+// can be decoded from a stream cut short is known: all the pieces whose flush came before the
+// cut. Ends are sizes of the stream (`pieceEnds`, `memberEnds`) and of the text (`textEnds`).
+struct FlushedStream {
+    std::string bytes;
+    std::string text;
+    std::vector<std::size_t> pieceEnds;
+    std::vector<std::size_t> textEnds;
+    std::vector<std::size_t> memberEnds;
+
+    // The text decoded from the first `size` bytes at least.
+    std::size_t textBefore(std::size_t size) const {
+        std::size_t decoded = 0;
+        for (std::size_t i = 0; i < pieceEnds.size() && pieceEnds[i] <= size; ++i)
+            decoded = textEnds[i];
+        return decoded;
+    }
+};
+
+enum class Codec { Gzip, Zstd };
+
+// Deflates `in` into the stream's bytes with zlib's `flush`.
+void deflateInto(z_stream& z, std::string_view in, int flush, std::string& bytes) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    unsigned char out[16384];
+    do {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        ASSERT_NE(::deflate(&z, flush), Z_STREAM_ERROR);
+        bytes.append(reinterpret_cast<const char*>(out), sizeof out - z.avail_out);
+    } while (z.avail_out == 0);
+}
+
+// Compresses `in` into the stream's bytes with libzstd's `directive`.
+void compressInto(ZSTD_CCtx* c, std::string_view in, ZSTD_EndDirective directive,
+                  std::string& bytes) {
+    ZSTD_inBuffer input{in.data(), in.size(), 0};
+    unsigned char out[16384];
+    std::size_t left;
+    do {
+        ZSTD_outBuffer output{out, sizeof out, 0};
+        left = ::ZSTD_compressStream2(c, &output, &input, directive);
+        ASSERT_FALSE(::ZSTD_isError(left));
+        bytes.append(reinterpret_cast<const char*>(out), output.pos);
+    } while (left != 0 || input.pos < input.size);
+}
+
+void appendMember(FlushedStream& stream, Codec codec, const std::vector<std::string>& pieces) {
+    z_stream z{};
+    ZSTD_CCtx* c = nullptr;
+    if (codec == Codec::Gzip) {
+        ASSERT_EQ(::deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    } else {
+        c = ::ZSTD_createCCtx();
+        ::ZSTD_CCtx_setParameter(c, ZSTD_c_checksumFlag, 1);  // as the zstd command sets it
+    }
+    for (const std::string& piece : pieces) {
+        if (codec == Codec::Gzip) {
+            deflateInto(z, piece, Z_SYNC_FLUSH, stream.bytes);
+        } else {
+            compressInto(c, piece, ZSTD_e_flush, stream.bytes);
+        }
+        stream.text += piece;
+        stream.pieceEnds.push_back(stream.bytes.size());
+        stream.textEnds.push_back(stream.text.size());
+    }
+    if (codec == Codec::Gzip) {
+        deflateInto(z, {}, Z_FINISH, stream.bytes);
+        ::deflateEnd(&z);
+    } else {
+        compressInto(c, {}, ZSTD_e_end, stream.bytes);
+        ::ZSTD_freeCCtx(c);
+    }
+    stream.memberEnds.push_back(stream.bytes.size());
+}
+
+// `members` members of `pieces` pieces of varied PGN text, about 1.5 KB each.
+FlushedStream flushedStream(Codec codec, int members, int pieces) {
+    FlushedStream stream;
+    for (int m = 0; m < members; ++m) {
+        std::vector<std::string> texts;
+        for (int p = 0; p < pieces; ++p) {
+            std::string piece = "[Event \"" + std::to_string(m) + "." + std::to_string(p) + "\"]\n";
+            for (int i = 0; piece.size() < 1500; ++i)
+                piece += std::to_string(i + 1) + ". " +
+                         std::to_string((m * 7919 + p * 104729 + i * 31) % 100003) + " ";
+            texts.push_back(piece + "*\n\n");
+        }
+        appendMember(stream, codec, texts);
+    }
+    return stream;
 }
 
 // Text with a NUL at `at`, `size` bytes long.
@@ -186,13 +284,19 @@ TEST(DecompressedSource, ACompressedFileIsReadWhole) {
         EXPECT_EQ(reading.text, text);
         EXPECT_EQ(reading.error, 0);
     }
+    // A gzip stream whose text is compressed again is read through both.
+    FlushedStream nested;
+    appendMember(nested, Codec::Gzip,
+                 {makeArchive({{"data", text}}, ARCHIVE_FILTER_XZ, ARCHIVE_FORMAT_RAW)});
+    EXPECT_EQ(readAll(nested.bytes).text, text);
     const Reading nothing =
         readAll(makeArchive({{"data", ""}}, ARCHIVE_FILTER_GZIP, ARCHIVE_FORMAT_RAW));
     EXPECT_EQ(nothing.text, "");
     EXPECT_EQ(nothing.error, 0);
 }
 
-// Cut short, the input ends with EIO after text that is the start of the whole.
+// A compressed tar cut short (its gzip stream decoded directly, the tar read by libarchive) ends
+// with EIO after text that is the start of the whole.
 TEST(DecompressedSource, DamageEndsTheTextWithEio) {
     std::string text;
     for (int i = 0; text.size() < 1000000; ++i) text += "[Event \"" + std::to_string(i) + "\"]\n";
@@ -227,5 +331,124 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
         }
         EXPECT_EQ(source.bytesOut(), seen.size());
         ::close(fd);
+    }
+}
+
+// A gzip or zstd stream cut short gives every byte of its text that could be decoded before the
+// cut, then EIO; cut right after a member (frame), it is a whole stream of fewer members. The
+// cuts fall in the header, inside the first block, after each flush and just past it, around a
+// member's end and in the last trailer.
+TEST(DecompressedSource, ACutGzipOrZstdStreamGivesAllTheTextBeforeTheCut) {
+    for (const Codec codec : {Codec::Gzip, Codec::Zstd}) {
+        SCOPED_TRACE(codec == Codec::Gzip ? "gzip" : "zstd");
+        const FlushedStream stream = flushedStream(codec, 2, 80);
+        const std::size_t firstEnd = stream.memberEnds[0];
+        const std::size_t size = stream.bytes.size();
+        std::vector<std::size_t> cuts = {
+            5, 30, firstEnd, firstEnd + 1, firstEnd + 2, firstEnd + 12, size - 3, size - 1, size};
+        for (const std::size_t end : stream.pieceEnds) {
+            cuts.push_back(end);
+            cuts.push_back(end + 5);
+        }
+        for (const std::size_t cut : cuts) {
+            SCOPED_TRACE(cut);
+            const Reading reading = readAll(stream.bytes.substr(0, cut));
+            const bool whole = cut == firstEnd || cut == size;
+            EXPECT_EQ(reading.error, whole ? 0 : EIO);
+            EXPECT_GE(reading.text.size(), stream.textBefore(cut));
+            EXPECT_EQ(reading.text, stream.text.substr(0, reading.text.size()));
+        }
+    }
+}
+
+// A damaged byte in a later member: in the middle of a piece, in the header of a block (the
+// byte after a flush, given the reserved block type, which gzip and zstd write in the same two
+// bits) or just after it: the text of the pieces before it comes out whole, then EIO (found by
+// the decoder, by the member's check sum at the latest).
+TEST(DecompressedSource, ADamagedGzipOrZstdStreamGivesTheTextBeforeTheDamage) {
+    for (const Codec codec : {Codec::Gzip, Codec::Zstd}) {
+        SCOPED_TRACE(codec == Codec::Gzip ? "gzip" : "zstd");
+        const FlushedStream stream = flushedStream(codec, 2, 80);
+        const std::size_t flush = stream.pieceEnds[119];
+        const struct {
+            std::size_t at;
+            unsigned char set, flip;
+        } damages[] = {
+            {(flush + stream.pieceEnds[120]) / 2, 0, 0x55},
+            {flush, 0x06, 0},
+            {flush + 1, 0, 0x55},
+        };
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(damage.at);
+            std::string damaged = stream.bytes;
+            damaged[damage.at] = static_cast<char>((damaged[damage.at] | damage.set) ^ damage.flip);
+            const Reading reading = readAll(damaged);
+            EXPECT_EQ(reading.error, EIO);
+            const std::size_t before = stream.textBefore(damage.at);
+            ASSERT_GE(reading.text.size(), before);
+            EXPECT_EQ(reading.text.substr(0, before), stream.text.substr(0, before));
+        }
+    }
+}
+
+// What follows the last member: for gzip, bytes that begin no member are ignored, as `gzip -d`
+// ignores them, and a member's first bytes cut short are damage; zstd takes only frames.
+TEST(DecompressedSource, WhatFollowsTheLastMemberOrFrame) {
+    const struct {
+        Codec codec;
+        std::string after;
+        int error;
+    } cases[] = {
+        {Codec::Gzip, "\0\0\0\0"s, 0},
+        {Codec::Gzip, "trailing", 0},
+        {Codec::Gzip, "\x1f", EIO},
+        {Codec::Gzip, "\x1f\x8b", EIO},
+        {Codec::Gzip, "\x1f\x8b\x08\0", EIO},
+        {Codec::Gzip, "\x1f\x8b\x07\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0"s, EIO},  // method 7
+        {Codec::Zstd, "trailing", EIO},
+        {Codec::Zstd, "\x28\xb5\x2f", EIO},
+        // A skippable frame of four bytes.
+        {Codec::Zstd, "\x50\x2a\x4d\x18\x04\0\0\0skip"s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        const FlushedStream stream = flushedStream(c.codec, 1, 3);
+        const Reading reading = readAll(stream.bytes + c.after);
+        EXPECT_EQ(reading.error, c.error);
+        EXPECT_EQ(reading.text, stream.text);
+    }
+}
+
+// From a pipe that pauses, the text of the compressed bytes that came is handed on in a chunk
+// while the pipe stays open, also when it is too short to tell whether it begins an archive.
+TEST(DecompressedSource, HandsOnTheTextOfAPipeThatPaused) {
+    for (const Codec codec : {Codec::Gzip, Codec::Zstd}) {
+        SCOPED_TRACE(codec == Codec::Gzip ? "gzip" : "zstd");
+        FlushedStream stream;
+        appendMember(stream, codec, {"[Event \"A\"]\n", std::string(200000, 'y')});
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const std::size_t first = stream.pieceEnds[0];
+        ASSERT_EQ(::write(ends[1], stream.bytes.data(), first), static_cast<ssize_t>(first));
+        // The first bytes go through the start as the driver reads them.
+        const InputStart start = readInputStart(ends[0], true);
+        ASSERT_TRUE(isPacked(start));
+        DecompressedSource source(ends[0], start, true);
+        ChunkQueue queue(1 << 16, 8);
+        std::thread filler([&] { fillDecompressedChunks(source, queue); });
+        for (int i = 0; i < 500 && !queue.published(0); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(queue.published(0)) << "nothing was handed on while the pipe paused";
+        const std::size_t rest = stream.bytes.size() - first;
+        ASSERT_EQ(::write(ends[1], stream.bytes.data() + first, rest), static_cast<ssize_t>(rest));
+        ::close(ends[1]);
+        const Chunk* chunk = queue.chunk(0);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk->bytes), chunk->size),
+                  "[Event \"A\"]\n");
+        filler.join();
+        EXPECT_EQ(queue.error(), 0);
+        EXPECT_EQ(source.bytesOut(), stream.text.size());
+        ::close(ends[0]);
     }
 }
