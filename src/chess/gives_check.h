@@ -21,16 +21,12 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
 // step d runs on; the occupancy after the move is worked out only for a line that holds one.
 inline bool lineGivesCheck(const Board& b, const Move& m, Square k, int d) {
     if (d == 0) return false;
-    const ColorType c = b.sideToMove;
     const Line line = lineOf(d);
-    Bitboard sliders = slidersAlong(b, c, line);
+    Bitboard sliders = slidersAlong(b, b.sideToMove, line);
     if (movesAlong(static_cast<PieceType>(m.movedPiece), line))
         sliders ^= SquareMask[m.from] | SquareMask[m.to];
     if (!lineMask(k, line).intersects(sliders)) return false;
-    Occupancy occ = b.occupancy();
-    occ.remove(m.from);
-    occ.add(m.to);
-    return !sliderAttackers(k, line, sliders, occ).isEmpty();
+    return lineBlockers(k, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
 }
 
 // givesCheckByTrial's answer for a position in which the side not to move is not in check, as in

@@ -54,31 +54,45 @@ inline unsigned patternAt(uint64_t occupancyBits, int byte, int shift, int lengt
     return PatternIndex[line][position];
 }
 
+// The occupancy that the lookups along each line read, by Line: the plain one for ranks, the
+// rotated ones for files and diagonals.
+inline constexpr Bitboard Occupancy::*OccupancyAlong[4] = {&Occupancy::all, &Occupancy::r90,
+                                                           &Occupancy::a1h8, &Occupancy::a8h1};
+
+constexpr const Bitboard& occupancyAlong(const Occupancy& occ, Line line) {
+    return occ.*OccupancyAlong[static_cast<int>(line)];
+}
+
 // The nearest occupied square on each side of sq along the line (none, one or two squares),
-// read with the blocker-pattern tables from the matching occupancy; sq's own occupancy does
-// not matter.
-inline Bitboard lineBlockers(Square sq, Line line, const Occupancy& occ) {
+// read with the blocker-pattern tables from that line's occupancy (occupancyAlong); sq's own
+// occupancy does not matter.
+inline Bitboard lineBlockers(Square sq, Line line, const Bitboard& lineOccupancy) {
+    const uint64_t bits = lineOccupancy.value();
     switch (line) {
         case Line::Rank: {
             const int row = sq >> 3;
-            const unsigned u = patternAt(occ.all.value(), row, 0, 0xFF, sq & 7);
+            const unsigned u = patternAt(bits, row, 0, 0xFF, sq & 7);
             return Bitboard::fromValue(static_cast<uint64_t>(PatternBlockers[u]) << (8 * row));
         }
         case Line::File: {
             const int f = sq & 7;
-            const unsigned u = patternAt(occ.r90.value(), 7 - f, 0, 0xFF, sq >> 3);
+            const unsigned u = patternAt(bits, 7 - f, 0, 0xFF, sq >> 3);
             // Every square of HFileBlockers is bit 7 of its byte, so one shift stays in the byte.
             return Bitboard::fromValue(HFileBlockers[u].value() >> (7 - f));
         }
         case Line::A1H8: {
             const DiagonalInfo& i = DiagonalInfoA1H8[sq];
-            return i.table[patternAt(occ.a1h8.value(), i.row, i.shift, i.lengthMask, i.position)];
+            return i.table[patternAt(bits, i.row, i.shift, i.lengthMask, i.position)];
         }
         default: {
             const DiagonalInfo& i = DiagonalInfoA8H1[sq];
-            return i.table[patternAt(occ.a8h1.value(), i.row, i.shift, i.lengthMask, i.position)];
+            return i.table[patternAt(bits, i.row, i.shift, i.lengthMask, i.position)];
         }
     }
+}
+
+inline Bitboard lineBlockers(Square sq, Line line, const Occupancy& occ) {
+    return lineBlockers(sq, line, occupancyAlong(occ, line));
 }
 
 // The sliders among the given squares that see sq along the line: the one slider-attack

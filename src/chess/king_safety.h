@@ -1,0 +1,48 @@
+#pragma once
+
+#include "chess/attacks.h"
+#include "chess/board.h"
+#include "chess/geometry.h"
+#include "chess/move.h"
+#include "chess/move_trial.h"
+#include "chess/piece_sets.h"
+#include "chess/slider_attacks.h"
+
+// Whether a move leaves the mover's own king attacked, answered from the little that the move
+// changes. Inline: the SAN reader asks for every move it reads.
+
+// Out of check, a piece other than the king that takes nothing but what stands on its destination
+// (no en passant) can only expose its king along the line it leaves: the piece arriving can only
+// block, and the piece taken attacks no more.
+inline bool opensLineToKing(const Board& b, const Move& m) {
+    const Square king = b.kingSquare[b.sideToMove];
+    const int d = Direction[king][m.from];
+    if (d == 0) return false;
+    const Line line = lineOf(d);
+    const Bitboard sliders =
+        slidersAlong(b, oppositeColor(b.sideToMove), line).andNot(SquareMask[m.to]);
+    if (!lineMask(king, line).intersects(sliders)) return false;
+    return lineBlockers(king, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
+}
+
+// A king's step (no castling) is safe when no enemy piece attacks its destination once the king
+// has left its square: a piece standing on the destination attacks it not, and what the
+// destination holds plays no part in the lookups from it.
+inline bool kingStepAttacked(const Board& b, const Move& m) {
+    Occupancy occ = b.occupancy();
+    occ.remove(m.from);
+    const ColorType o = oppositeColor(b.sideToMove);
+    return !attackersOf(m.to, o, piecesOf(b, o), occ).isEmpty();
+}
+
+// The answer of every other move (in check, en passant, castling), from the bitboards of a trial.
+bool leavesKingAttackedByTrial(const Board& board, const Move& move);
+
+// Whether making the move would leave the mover's own king attacked, as a trial doMove on a copy
+// followed by isAttacked would tell, but without copying the board. The move meets isLegal's
+// terms; inCheck is whether the side to move is in check.
+inline bool leavesKingAttacked(const Board& b, const Move& m, bool inCheck) {
+    if (m.movedPiece == King && m.moveType == Normal) return kingStepAttacked(b, m);
+    if (!inCheck && m.moveType != EnPassant) return opensLineToKing(b, m);
+    return leavesKingAttackedByTrial(b, m);
+}
