@@ -17,11 +17,11 @@
 inline bool opensLineToKing(const Board& b, const Move& m) {
     const Square king = b.kingSquare[b.sideToMove];
     const int d = Direction[king][m.from];
-    if (d == 0) return false;
     const Line line = lineOf(d);
     const Bitboard sliders =
         slidersAlong(b, oppositeColor(b.sideToMove), line).andNot(SquareMask[m.to]);
-    if (!lineMask(king, line).intersects(sliders)) return false;
+    // Whether the origin shares a line with the king follows no pattern: a mask, not a branch.
+    if (!(lineMask(king, line) & allOrNone(d != 0)).intersects(sliders)) return false;
     return lineBlockers(king, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
 }
 

@@ -35,9 +35,18 @@ constexpr Line lineOf(int d) { return LineOfStep[d + 9]; }
 // Rooks and queens move along ranks and files, bishops and queens along diagonals.
 constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
 
-// Whether a piece of the kind moves along the line.
+// The lines each kind moves along, as bits by Line, by PieceType.
+inline constexpr std::array<unsigned, 8> LinesOfKind = [] {
+    std::array<unsigned, 8> t{};
+    t[Rook] = 1u << static_cast<int>(Line::Rank) | 1u << static_cast<int>(Line::File);
+    t[Bishop] = 1u << static_cast<int>(Line::A1H8) | 1u << static_cast<int>(Line::A8H1);
+    t[Queen] = t[Rook] | t[Bishop];
+    return t;
+}();
+
+// Whether a piece of the kind moves along the line: a table read, without a branch on either.
 constexpr bool movesAlong(PieceType kind, Line line) {
-    return kind == Queen || kind == (isStraight(line) ? Rook : Bishop);
+    return (LinesOfKind[kind] >> static_cast<int>(line) & 1) != 0;
 }
 
 // Every square of the line through sq, sq included. A table read rather than a switch, for the
