@@ -108,10 +108,11 @@ static void applyMove(Board& b, const Move& m, CheckStatus after) {
     clearEnPassant(b, c);
     if (move.capturedPiece != Empty) removePiece(b, move.to);
     movePiece(b, move.from, move.to);
-    if (move.movedPiece == Pawn && std::abs(move.to - move.from) == 16) {
-        b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[move.to];
-        b.enPassantSquare[c] = move.to;
-    }
+    // A pawn's advance of two squares records its square, chosen without a branch: whether a
+    // pawn's move is one follows no pattern. Otherwise the key of none gives way to itself.
+    const bool twoSquares = (move.movedPiece == Pawn) & (std::abs(move.to - move.from) == 16);
+    b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[twoSquares ? move.to : 0];
+    b.enPassantSquare[c] = twoSquares ? move.to : InvalidSquare;
     if (((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0 &&
         castlingOpen(b)) [[unlikely]]
         updateCastlingAfter(b, move, c);
