@@ -25,15 +25,10 @@ inline bool opensLineToKing(const Board& b, const Move& m) {
     return lineBlockers(king, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
 }
 
-// A king's step (no castling) is safe when no enemy piece attacks its destination once the king
-// has left its square: a piece standing on the destination attacks it not, and what the
-// destination holds plays no part in the lookups from it.
-inline bool kingStepAttacked(const Board& b, const Move& m) {
-    Occupancy occ = b.occupancy();
-    occ.remove(m.from);
-    const ColorType o = oppositeColor(b.sideToMove);
-    return !attackersOf(m.to, o, piecesOf(b, o), occ).isEmpty();
-}
+// A king's step (no castling) leaves the king attacked when an enemy piece attacks its
+// destination once the king has left its square. Out of line, as the trial below: the lookups of
+// every kind would crowd the registers of the one-line road.
+bool kingStepAttacked(const Board& board, const Move& move);
 
 // The answer of every other move (in check, en passant, castling), from the bitboards of a trial.
 bool leavesKingAttackedByTrial(const Board& board, const Move& move);

@@ -44,6 +44,15 @@ bool isLegalByGeneration(Board& board, Square from, Square to) {
     return !trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
 }
 
+// A piece standing on the destination attacks it not, and what the destination holds plays no
+// part in the lookups from it, so only the king's own square leaves the occupancy.
+bool kingStepAttacked(const Board& b, const Move& m) {
+    Occupancy occ = b.occupancy();
+    occ.remove(m.from);
+    const ColorType o = oppositeColor(b.sideToMove);
+    return !attackersOf(m.to, o, piecesOf(b, o), occ).isEmpty();
+}
+
 bool leavesKingAttackedByTrial(const Board& b, const Move& m) {
     const MoveTrial t = tryMove(b, m);
     return !attackersOf(t.moverKing, oppositeColor(b.sideToMove), t.opponent, t.occupancy)

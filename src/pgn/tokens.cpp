@@ -54,6 +54,7 @@ constexpr ByteSet makeByteSet(Test test) {
 }
 
 constexpr ByteSet WhiteSpaceSet = makeByteSet([](int c) { return isWhiteSpace(c); });
+constexpr ByteSet LetterSet = makeByteSet([](int c) { return isLetter(c); });
 constexpr ByteSet SanSet = makeByteSet(
     [](int c) { return isLetter(c) || isDigit(c) || c == '-' || c == '=' || c == '+'; });
 constexpr ByteSet DigitCastlingSet =
@@ -209,7 +210,8 @@ inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
     const unsigned char* end;   // one past the token's text
     const unsigned char* next;  // where reading goes on
     PgnToken kind;
-    if (isLetter(c)) {
+    // A table read rather than two range tests: move numbers and moves take turns at this test.
+    if (LetterSet[c]) {
         end = next = scanSan(p + 1, stop);
         kind = SanMove;
     } else if (isDigit(c)) {
@@ -263,4 +265,14 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity, std::size_t& 
     const PgnToken kind = readTokenInto(input, text);
     length = text.length;
     return kind;
+}
+
+PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
+    for (;;) {
+        TokenText text(tokenText, capacity);
+        const PgnToken kind = readTokenInto(input, text);
+        if (kind == MoveNumber) continue;
+        length = text.length;
+        return kind;
+    }
 }
