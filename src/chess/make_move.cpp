@@ -110,11 +110,14 @@ static void applyMove(Board& b, const Move& m, CheckStatus after) {
     movePiece(b, move.from, move.to);
     // A pawn's advance of two squares records its square, chosen without a branch: whether a
     // pawn's move is one follows no pattern. Otherwise the key of none gives way to itself.
-    const bool twoSquares = (move.movedPiece == Pawn) & (std::abs(move.to - move.from) == 16);
-    b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[twoSquares ? move.to : 0];
-    b.enPassantSquare[c] = twoSquares ? move.to : InvalidSquare;
-    if (((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0 &&
-        castlingOpen(b)) [[unlikely]]
+    // (All bits of a word for yes: compilers make branches again of a plain condition here.)
+    const int twoSquares =
+        -static_cast<int>((move.movedPiece == Pawn) & (std::abs(move.to - move.from) == 16));
+    b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[move.to & twoSquares];
+    b.enPassantSquare[c] = (move.to & twoSquares) | (InvalidSquare & ~twoSquares);
+    // Whether castling is still open changes once a game; the kinds, with every move.
+    if (castlingOpen(b) &&
+        ((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0)
         updateCastlingAfter(b, move, c);
     handOver(b, c, after);
 }

@@ -36,7 +36,8 @@ constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
 
 // Builds and classifies the move of the piece on from to to in this position; checks no legality.
 // Inline: the SAN reader builds one for every candidate piece.
-inline Move createMove(const Board& board, Square from, Square to, int promotion) {
+[[gnu::always_inline]] inline Move createMove(const Board& board, Square from, Square to,
+                                             int promotion) {
     if (from == InvalidSquare) return NullMove;
     Move m{static_cast<uint8_t>(from),
            static_cast<uint8_t>(to),
