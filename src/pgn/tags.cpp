@@ -38,7 +38,8 @@ const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsign
 // character at a time: name and value are filled and the input stands after the "]". Any other
 // form, and a tag that goes on past the buffer, answer false with nothing taken. While the first
 // tag is still to come, only the names that open a section are taken here.
-bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
+bool readBufferedTag(PgnInput& input, bool firstTag, char* name, std::size_t& nameLength,
+                     char* value, std::size_t& valueLength) {
     const unsigned char* const stop = input.limit();
     const unsigned char* p = skipBufferedWhiteSpace(input.cursor(), stop);
     if (p == stop || *p != '[') return false;
@@ -46,7 +47,7 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
 
     const unsigned char* const nameStart = p;
     while (p != stop && NameCharTable[*p]) ++p;
-    const std::size_t nameLength = static_cast<std::size_t>(p - nameStart);
+    nameLength = static_cast<std::size_t>(p - nameStart);
     if (p == stop || nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
         *p == '[')
         return false;
@@ -55,6 +56,7 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
     if (firstTag) {
         if (std::strcmp(name, "vent") == 0) {
             std::strcpy(name, "Event");
+            nameLength = 5;
         } else if (std::strcmp(name, "Event") != 0) {
             return false;
         }
@@ -71,7 +73,7 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
         std::memchr(quote + 1, ']', static_cast<std::size_t>(stop - (quote + 1))));
     if (close == nullptr) return false;
 
-    const std::size_t valueLength = static_cast<std::size_t>(quote - valueStart);
+    valueLength = static_cast<std::size_t>(quote - valueStart);
     std::memcpy(value, valueStart, valueLength);
     value[valueLength] = '\0';
     input.advanceTo(close + 1);
@@ -81,14 +83,19 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
 }  // namespace
 
 PgnTag::PgnTag(const char* tagName, const char* tagValue) : name(nullptr), value(nullptr), room(0) {
-    assign(tagName, tagValue);
+    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
 }
 
 PgnTag::~PgnTag() { delete[] name; }
 
 void PgnTag::assign(const char* tagName, const char* tagValue) {
-    std::size_t nameSize = std::strlen(tagName) + 1;
-    std::size_t valueSize = std::strlen(tagValue) + 1;
+    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
+}
+
+void PgnTag::assign(const char* tagName, std::size_t nameLength, const char* tagValue,
+                    std::size_t valueLength) {
+    const std::size_t nameSize = nameLength + 1;
+    const std::size_t valueSize = valueLength + 1;
     if (nameSize + valueSize > room) {
         // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
         const std::size_t size = (nameSize + valueSize + 63) / 64 * 64;
@@ -103,12 +110,16 @@ void PgnTag::assign(const char* tagName, const char* tagValue) {
 }
 
 void PgnTagList::append(const char* name, const char* value) {
-    if (static_cast<std::size_t>(count_) < tags_.size()) {
-        tags_[static_cast<std::size_t>(count_)].assign(name, value);
-    } else {
+    append(name, std::strlen(name), value, std::strlen(value));
+}
+
+void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
+                        std::size_t valueLength) {
+    if (static_cast<std::size_t>(count_) == tags_.size()) {
         if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
-        tags_.emplace_back(name, value);
+        tags_.emplace_back();
     }
+    tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
     ++count_;
 }
 
@@ -126,9 +137,11 @@ void readTags(PgnInput& input, PgnTagList& tags) {
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
     for (;;) {
-        if (readBufferedTag(input, firstTag, name, value)) {
+        std::size_t nameLength;
+        std::size_t valueLength;
+        if (readBufferedTag(input, firstTag, name, nameLength, value, valueLength)) {
             firstTag = false;
-            tags.append(name, value);
+            tags.append(name, nameLength, value, valueLength);
             continue;
         }
 
@@ -213,7 +226,8 @@ const char* findTag(const PgnTagList* tags, const char* name) {
     if (tags == nullptr) return nullptr;
     for (int i = 0; i < tags->size(); ++i) {
         const PgnTag& tag = tags->at(i);
-        if (std::strcmp(tag.name, name) == 0) return tag.value;
+        // The first letters tell most names apart without a call.
+        if (tag.name[0] == name[0] && std::strcmp(tag.name, name) == 0) return tag.value;
     }
     return nullptr;
 }
