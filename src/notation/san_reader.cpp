@@ -103,7 +103,9 @@ static bool parseCommonShape(const char* p, SanText& out) {
 bool parseSan(const char* text, SanText& out) {
     out = SanText{};
     const char* p = text;
-    while (isWhiteSpace(byteAt(p))) ++p;
+    // Every white space character lies below '!', and a token from the move text starts with none.
+    if (byteAt(p) <= ' ')
+        while (isWhiteSpace(byteAt(p))) ++p;
     if (parseCommonShape(p, out)) return true;
     const int c = byteAt(p);
     if (c == 'O' || c == 'o' || c == '0') return parseCastling(p, out);

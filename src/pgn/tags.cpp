@@ -32,14 +32,23 @@ const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsign
     return p;
 }
 
+// Whether the name of `length` characters at start, read up to its first NUL as its zero-terminated
+// copy is, is text.
+bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
+    const std::size_t textLength = std::strlen(text);
+    return length >= textLength && std::memcmp(start, text, textLength) == 0 &&
+           (length == textLength || start[textLength] == '\0');
+}
+
 // The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
 // limit that ends at white space or at a quote, a quoted value within the limit, and anything up to
 // the next "]". Such a tag is read here in one scan, with the same outcome as the steps one
-// character at a time: name and value are filled and the input stands after the "]". Any other
-// form, and a tag that goes on past the buffer, answer false with nothing taken. While the first
-// tag is still to come, only the names that open a section are taken here.
-bool readBufferedTag(PgnInput& input, bool firstTag, char* name, std::size_t& nameLength,
-                     char* value, std::size_t& valueLength) {
+// character at a time: name and value are found (in the buffer, valid until the next read) and the
+// input stands after the "]". Any other form, and a tag that goes on past the buffer, answer false
+// with nothing taken. While the first tag is still to come, only the names that open a section
+// are taken here.
+bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::size_t& nameLength,
+                     const char*& value, std::size_t& valueLength) {
     const unsigned char* const stop = input.limit();
     const unsigned char* p = skipBufferedWhiteSpace(input.cursor(), stop);
     if (p == stop || *p != '[') return false;
@@ -51,13 +60,12 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, std::size_t& na
     if (p == stop || nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
         *p == '[')
         return false;
-    std::memcpy(name, nameStart, nameLength);
-    name[nameLength] = '\0';
+    name = reinterpret_cast<const char*>(nameStart);
     if (firstTag) {
-        if (std::strcmp(name, "vent") == 0) {
-            std::strcpy(name, "Event");
+        if (nameIs(nameStart, nameLength, "vent")) {
+            name = "Event";
             nameLength = 5;
-        } else if (std::strcmp(name, "Event") != 0) {
+        } else if (!nameIs(nameStart, nameLength, "Event")) {
             return false;
         }
     }
@@ -73,9 +81,8 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, std::size_t& na
         std::memchr(quote + 1, ']', static_cast<std::size_t>(stop - (quote + 1))));
     if (close == nullptr) return false;
 
+    value = reinterpret_cast<const char*>(valueStart);
     valueLength = static_cast<std::size_t>(quote - valueStart);
-    std::memcpy(value, valueStart, valueLength);
-    value[valueLength] = '\0';
     input.advanceTo(close + 1);
     return true;
 }
@@ -105,8 +112,10 @@ void PgnTag::assign(const char* tagName, std::size_t nameLength, const char* tag
         room = size;
     }
     value = name + nameSize;
-    std::memcpy(name, tagName, nameSize);
-    std::memcpy(value, tagValue, valueSize);
+    std::memcpy(name, tagName, nameLength);
+    name[nameLength] = '\0';
+    std::memcpy(value, tagValue, valueLength);
+    value[valueLength] = '\0';
 }
 
 void PgnTagList::append(const char* name, const char* value) {
@@ -137,11 +146,14 @@ void readTags(PgnInput& input, PgnTagList& tags) {
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
     for (;;) {
+        const char* bufferedName;
+        const char* bufferedValue;
         std::size_t nameLength;
         std::size_t valueLength;
-        if (readBufferedTag(input, firstTag, name, nameLength, value, valueLength)) {
+        if (readBufferedTag(input, firstTag, bufferedName, nameLength, bufferedValue,
+                            valueLength)) {
             firstTag = false;
-            tags.append(name, nameLength, value, valueLength);
+            tags.append(bufferedName, nameLength, bufferedValue, valueLength);
             continue;
         }
 
