@@ -1,7 +1,7 @@
-// The game reader over a whole collection held in memory, as the one-thread run reads it (tags,
-// move tokens, replay, the printed texts and entries) but without the filter and the writer: the
-// figure is the time per replayed move. Taking the fastest of several repetitions leaves out most
-// of what other work on a shared machine adds.
+// reader_bench [file.pgn]: the game reader over a whole collection held in memory, as the
+// one-thread run reads it (tags, move tokens, replay, the printed texts and entries) but without
+// the filter and the writer: the figure is the time per replayed move. Taking the fastest of
+// several repetitions leaves out most of what other work on a shared machine adds.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string pgnPath = std::string(GAMESIFT_CORPUS_DIR) + "/masters.pgn";
+std::string pgnPath = std::string(GAMESIFT_CORPUS_DIR) + "/masters.pgn";
 
 const std::string& collection() {
     static const std::string text = [] {
@@ -58,4 +58,11 @@ BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// reader_bench [benchmark options] [file.pgn]
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc > 1) pgnPath = argv[1];
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
