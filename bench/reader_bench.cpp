@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bookgen/game_reader.h"
+#include "file_benchmarks.h"
 #include "pgn/input_stream.h"
 
 namespace {
@@ -58,11 +59,4 @@ BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// reader_bench [benchmark options] [file.pgn]
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc > 1) pgnPath = argv[1];
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksOnFile(argc, argv, pgnPath); }
