@@ -14,23 +14,25 @@
 // The four lines through a square.
 enum class Line { Rank, File, A1H8, A8H1 };  // A1H8: steps of 7; A8H1: steps of 9
 
-// The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way.
-// A table rather than a switch: the step between a king and another square is anything, and the
-// branches of a switch are mispredicted as often as not.
-inline constexpr std::array<Line, 19> LineOfStep = [] {
-    std::array<Line, 19> t{};
+// The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way, two
+// bits a step from -9 up, packed in one word. Neither a switch nor a table: the step between a
+// king and another square is anything, so a switch is mispredicted as often as not, and a table
+// read would wait for the Direction read before it.
+inline constexpr uint64_t LinesOfSteps = [] {
+    uint64_t packed = 0;
     for (int d = -9; d <= 9; ++d) {
         const int step = d < 0 ? -d : d;
-        t[d + 9] = step == 1   ? Line::Rank
-                   : step == 8 ? Line::File
-                   : step == 7 ? Line::A1H8
-                               : Line::A8H1;
+        const Line line = step == 1   ? Line::Rank
+                          : step == 8 ? Line::File
+                          : step == 7 ? Line::A1H8
+                                      : Line::A8H1;
+        packed |= static_cast<uint64_t>(line) << (2 * (d + 9));
     }
-    return t;
+    return packed;
 }();
 
-// d is a Direction value other than 0.
-constexpr Line lineOf(int d) { return LineOfStep[d + 9]; }
+// The line of a Direction value; 0, no line, gives a line that the callers mask out.
+constexpr Line lineOf(int d) { return static_cast<Line>(LinesOfSteps >> (2 * (d + 9)) & 3); }
 
 // Rooks and queens move along ranks and files, bishops and queens along diagonals.
 constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
