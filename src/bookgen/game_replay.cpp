@@ -27,18 +27,22 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     // Whether the move gives check, worked out from the position it is played in, is handed to
     // the next: its reading and the check mark below need it.
     const bool checks = givesCheck(board, move);
-    if (game.moveTextCount < maxPly) {
-        // The text a kept game prints for this move: written from this very position, and its
-        // check mark from the next.
-        char* text = game.moveLines.reserveText();
-        int length = writeMoveText(board, move, text,
-                                   MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
-        doMove(board, move, checks);
+    // The text a kept game prints for each of the first maxPly moves: written from this very
+    // position, and its check mark from the next. One call of doMove on either road, so that the
+    // compiler may build it in.
+    const bool printed = game.moveTextCount < maxPly;
+    char* text = nullptr;
+    int length = 0;
+    if (printed) {
+        text = game.moveLines.reserveText();
+        length = writeMoveText(board, move, text,
+                               MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
+    }
+    doMove(board, move, checks);
+    if (printed) {
         length += writeCheckMark(board, text + length);
         game.moveLines.commitText(length);
         ++game.moveTextCount;
-    } else {
-        doMove(board, move, checks);
     }
     game.signature.fold(board.hashCode);
     game.replaySide = oppositeColor(game.replaySide);

@@ -96,7 +96,7 @@ static void handOver(Board& b, ColorType c, CheckStatus after) {
 constexpr unsigned CastlingKinds = 1u << Rook | 1u << King;
 
 // Every other move: a piece goes to its destination, perhaps taking what stands there.
-static void applyMove(Board& b, const Move& m, CheckStatus after) {
+[[gnu::always_inline]] static inline void applyMove(Board& b, const Move& m, CheckStatus after) {
     if (m.moveType != Normal) [[unlikely]] {
         applySpecialMove(b, m, after);
         return;

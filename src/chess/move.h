@@ -38,7 +38,7 @@ constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
 // none) stands, classified for the board's side to move: createMove for a caller that knows the
 // kinds on both squares, so that the classification need not wait for the board's squares.
 [[gnu::always_inline]] inline Move createMove(const Board& board, Square from, Square to,
-                                             int promotion, PieceType moved, PieceType taken) {
+                                              int promotion, PieceType moved, PieceType taken) {
     Move m{static_cast<uint8_t>(from),
            static_cast<uint8_t>(to),
            static_cast<uint8_t>(promotion),
@@ -63,7 +63,7 @@ constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
 // Builds and classifies the move of the piece on from to to in this position; checks no legality.
 // Inline: the SAN reader builds one for every move it reads.
 [[gnu::always_inline]] inline Move createMove(const Board& board, Square from, Square to,
-                                             int promotion) {
+                                              int promotion) {
     if (from == InvalidSquare) return NullMove;
     return createMove(board, from, to, promotion, typeOf(board.contents[from]),
                       typeOf(board.contents[to]));
