@@ -14,10 +14,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/gamelist/game_move_list.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
+#include "engine/gamelist/game_move_list.h"
+#include "file_benchmarks.h"
 #include "notation/san_reader.h"
 #include "notation/san_writer.h"
 #include "pgn/input_stream.h"
@@ -160,10 +161,4 @@ BENCHMARK(BM_RecordMoves);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc > 1) pgnPath = argv[1];
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksOnFile(argc, argv, pgnPath); }

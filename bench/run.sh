@@ -251,4 +251,8 @@ if wants micro; then
   for b in notation_bench tokenizer_bench; do
     "$build/$b" --benchmark_min_time=0.2 "$file" 2>/dev/null | grep -E '^BM_'
   done
+  # The game reader over the file in memory, five repetitions: their fastest is the one least
+  # disturbed by other work on the machine.
+  "$build/reader_bench" --benchmark_repetitions=5 "$file" 2>/dev/null | grep -E '^BM_ReadCollection( |_median)'
+
 fi

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "file_benchmarks.h"
 #include "pgn/tags.h"
 #include "pgn/tokens.h"
 
@@ -151,10 +152,4 @@ BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc > 1) pgnPath = argv[1];
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksOnFile(argc, argv, pgnPath); }

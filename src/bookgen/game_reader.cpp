@@ -71,7 +71,7 @@ GameReader::GameReader(int maxPly, BlockPool& recordPool)
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
     for (;;) {
         std::size_t length;
-        switch (readToken(input, token_, TokenBufferSize, length)) {
+        switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
             case SanMove:
                 if (!playMove(board_, maxPly_, replay_, token_)) {
                     sink.note(NoteKind::IllegalMove, token_, length);
@@ -104,7 +104,7 @@ GameReader::SkipEnd GameReader::skipMoveText(PgnInput& input, bool inVariation) 
     int depth = 1;
     for (;;) {
         std::size_t length;
-        switch (readToken(input, token_, TokenBufferSize, length)) {
+        switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
             case GameResult:
                 std::memcpy(resultText_, token_, length + 1);
                 return SkipEnd::Result;

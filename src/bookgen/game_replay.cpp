@@ -3,6 +3,7 @@
 #include "bookgen/initial_board.h"
 #include "bookgen/print_game.h"
 #include "chess/geometry.h"
+#include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
@@ -23,19 +24,25 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     if (move.from == InvalidSquare) return false;
     if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
     game.moves.append(board, move);
-    if (game.moveTextCount < maxPly) {
-        // The text a kept game prints for this move: written from this very position, and its
-        // check mark from the next, whose check answer the next reading then finds worked out.
-        char* text = game.moveLines.reserveText();
-        int length = writeMoveText(board, move, text,
-                                   MoveFacts{false, reading.sameKindKnown, reading.sameKind});
-        doMove(board, move);
+    // Whether the move gives check, worked out from the position it is played in, is handed to
+    // the next: its reading and the check mark below need it.
+    const bool checks = givesCheck(board, move);
+    // The text a kept game prints for each of the first maxPly moves: written from this very
+    // position, and its check mark from the next. One call of doMove on either road, so that the
+    // compiler may build it in.
+    const bool printed = game.moveTextCount < maxPly;
+    char* text = nullptr;
+    int length = 0;
+    if (printed) {
+        text = game.moveLines.reserveText();
+        length = writeMoveText(board, move, text,
+                               MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
+    }
+    doMove(board, move, checks);
+    if (printed) {
         length += writeCheckMark(board, text + length);
         game.moveLines.commitText(length);
         ++game.moveTextCount;
-    } else {
-        // Nothing needs the check answer at once: the next reading works it out when it asks.
-        doMove(board, move);
     }
     game.signature.fold(board.hashCode);
     game.replaySide = oppositeColor(game.replaySide);

@@ -60,3 +60,6 @@ inline constexpr std::array<Bitboard, 64> SquareMask = [] {
     for (int sq = 0; sq < 64; ++sq) t[sq] = Bitboard::fromValue(uint64_t{1} << sq);
     return t;
 }();
+
+// Every square when yes, none when not: a set chosen by a condition without a branch.
+constexpr Bitboard allOrNone(bool yes) { return Bitboard::fromValue(-static_cast<uint64_t>(yes)); }

@@ -18,19 +18,16 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
 }
 
 // Whether, after a plain move, a slider of the mover sees the other king k along the line that
-// step d runs on; the occupancy after the move is worked out only for a line that holds one.
+// step d runs on (none for 0). Whether there is a line and whether the moving piece moves along
+// it follow no pattern from one move to the next, so they are masks rather than branches; the
+// one branch, on a line that holds such a slider, is seldom taken.
 inline bool lineGivesCheck(const Board& b, const Move& m, Square k, int d) {
-    if (d == 0) return false;
-    const ColorType c = b.sideToMove;
     const Line line = lineOf(d);
-    Bitboard sliders = slidersAlong(b, c, line);
-    if (movesAlong(static_cast<PieceType>(m.movedPiece), line))
-        sliders ^= SquareMask[m.from] | SquareMask[m.to];
-    if (!lineMask(k, line).intersects(sliders)) return false;
-    Occupancy occ = b.occupancy();
-    occ.remove(m.from);
-    occ.add(m.to);
-    return !sliderAttackers(k, line, sliders, occ).isEmpty();
+    const Bitboard moved = (SquareMask[m.from] | SquareMask[m.to]) &
+                           allOrNone(movesAlong(static_cast<PieceType>(m.movedPiece), line));
+    const Bitboard sliders = slidersAlong(b, b.sideToMove, line) ^ moved;
+    if (!(lineMask(k, line) & allOrNone(d != 0)).intersects(sliders)) return false;
+    return lineBlockers(k, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
 }
 
 // givesCheckByTrial's answer for a position in which the side not to move is not in check, as in
@@ -42,11 +39,9 @@ inline bool givesCheck(const Board& b, const Move& m) {
     if (m.moveType != Normal) return givesCheckByTrial(b, m);
     const ColorType c = b.sideToMove;
     const Square k = b.kingSquare[oppositeColor(c)];
-    if (m.movedPiece == Pawn) {
-        if (PawnAttacks[k][c].isSet(m.to)) return true;
-    } else if (m.movedPiece == Knight) {
-        if (KnightAttacks[k].isSet(m.to)) return true;
-    }
-    return lineGivesCheck(b, m, k, Direction[k][m.to]) ||
+    // A pawn's or a knight's own attack, taken without a branch on the kind.
+    const Bitboard direct = (PawnAttacks[k][c] & allOrNone(m.movedPiece == Pawn)) |
+                            (KnightAttacks[k] & allOrNone(m.movedPiece == Knight));
+    return direct.isSet(m.to) | lineGivesCheck(b, m, k, Direction[k][m.to]) |
            lineGivesCheck(b, m, k, Direction[k][m.from]);
 }

@@ -44,25 +44,16 @@ bool isLegalByGeneration(Board& board, Square from, Square to) {
     return !trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
 }
 
-// Out of check, a piece other than the king that takes nothing but what stands on its destination
-// (no en passant) can only expose its king along the line it leaves: the piece arriving can only
-// block, and the piece taken attacks no more.
-static bool opensLineToKing(const Board& b, const Move& m) {
-    const Square king = b.kingSquare[b.sideToMove];
-    const int d = Direction[king][m.from];
-    if (d == 0) return false;
-    const ColorType o = oppositeColor(b.sideToMove);
-    const Line line = lineOf(d);
-    const Bitboard sliders = slidersAlong(b, o, line).andNot(SquareMask[m.to]);
-    if (!lineMask(king, line).intersects(sliders)) return false;
+// A piece standing on the destination attacks it not, and what the destination holds plays no
+// part in the lookups from it, so only the king's own square leaves the occupancy.
+bool kingStepAttacked(const Board& b, const Move& m) {
     Occupancy occ = b.occupancy();
     occ.remove(m.from);
-    occ.add(m.to);
-    return !sliderAttackers(king, line, sliders, occ).isEmpty();
+    const ColorType o = oppositeColor(b.sideToMove);
+    return !attackersOf(m.to, o, piecesOf(b, o), occ).isEmpty();
 }
 
-bool leavesKingAttacked(const Board& b, const Move& m, bool inCheck) {
-    if (!inCheck && m.movedPiece != King && m.moveType != EnPassant) return opensLineToKing(b, m);
+bool leavesKingAttackedByTrial(const Board& b, const Move& m) {
     const MoveTrial t = tryMove(b, m);
     return !attackersOf(t.moverKing, oppositeColor(b.sideToMove), t.opponent, t.occupancy)
                 .isEmpty();

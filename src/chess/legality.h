@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chess/board.h"
+#include "chess/king_safety.h"
 #include "chess/move.h"
 
 // Whether the side to move may play the move: the move must be one the move generator lists for
@@ -16,12 +17,6 @@ bool isLegal(Board& board, const Move& move);
 // part: isLegal of the move createMove builds, a pawn reaching the last rank taken as a queen.
 // Squares off the board and an empty from square give false.
 bool isLegal(Board& board, Square from, Square to);
-
-// Whether making the move would leave the mover's own king attacked, as a trial doMove on a copy
-// followed by isAttacked would tell, but without copying the board. The move meets isLegal's
-// terms; inCheck is whether the side to move is in check. Out of check, a move of a piece other
-// than the king (and no en passant) is answered from the one line it leaves.
-bool leavesKingAttacked(const Board& board, const Move& move, bool inCheck);
 
 // The same answer as isLegal(board, from, to) the long way: generate every move, search the list,
 // and try the move on a copy of the board. Kept as the reference that isLegal is checked against.

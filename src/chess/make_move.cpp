@@ -48,60 +48,78 @@ static void updateCastlingAfter(Board& b, const Move& m, ColorType c) {
     }
 }
 
+// What every move does to the en passant state before its pieces move: the key of the opponent's
+// en passant square gives way to the key of none (which is the same key when there was none), a
+// table read instead of a branch, and both squares are cleared. Returns the opponent's square,
+// which an en passant capture takes.
+static Square clearEnPassant(Board& b, ColorType c) {
+    const ColorType o = oppositeColor(c);
+    const Square passed = b.enPassantSquare[o];
+    b.hashCode ^= EnPassantKeys[passed == InvalidSquare ? 0 : passed] ^ EnPassantKeys[0];
+    b.enPassantSquare[o] = b.enPassantSquare[c] = InvalidSquare;
+    return passed;
+}
+
+// What every move does last: the other side is to move, with the check answer given.
+static void handOver(Board& b, ColorType c, CheckStatus after) {
+    b.hashCode = b.hashCode.withSideToMove(c == White);
+    b.sideToMove = oppositeColor(c);
+    b.cachedCheckStatus = after;
+}
+
 // Castling, promotions and en passant captures: the rare moves, kept out of the common path so
 // that it needs few registers.
-[[gnu::noinline]] static void applySpecialMove(Board& b, const Move& m, Square passed) {
+[[gnu::noinline]] static void applySpecialMove(Board& b, const Move& m, CheckStatus after) {
     const ColorType c = b.sideToMove;
+    const Square passed = clearEnPassant(b, c);
     if (m.moveType == KCastle || m.moveType == QCastle) {
         const bool kingSide = m.moveType == KCastle;
         const CastlingSquares& cs = castlingSquares(c, kingSide);
         movePiece(b, cs.kingFrom, cs.kingTo);
         movePiece(b, cs.rookFrom, cs.rookTo);
         setCastleStatus(b, c, kingSide ? CastledKSide : CastledQSide);
-        return;
-    }
-    if (m.moveType == EnPassant) {
+    } else if (m.moveType == EnPassant) {
         // The pawn taken stands where it arrived, beside the capturing pawn.
         removePiece(b, passed);
         movePiece(b, m.from, m.to);
-        return;
+    } else {
+        if (m.capturedPiece != Empty) removePiece(b, m.to);
+        removePiece(b, m.from);
+        putPiece(b, m.to, makePiece(static_cast<PieceType>(m.promotion), c));
+        if (castlingOpen(b)) updateCastlingAfter(b, m, c);
     }
-    if (m.capturedPiece != Empty) removePiece(b, m.to);
-    removePiece(b, m.from);
-    putPiece(b, m.to, makePiece(static_cast<PieceType>(m.promotion), c));
-    if (castlingOpen(b)) updateCastlingAfter(b, m, c);
+    handOver(b, c, after);
 }
 
-static void applyMove(Board& b, const Move& m, CheckStatus after) {
-    const ColorType c = b.sideToMove;
-    const ColorType o = oppositeColor(c);
-    // The key of the opponent's en passant square gives way to the key of none (which is the same
-    // key when there was none): a table read instead of a branch.
-    const Square passed = b.enPassantSquare[o];
-    b.hashCode ^= EnPassantKeys[passed == InvalidSquare ? 0 : passed] ^ EnPassantKeys[0];
-    b.enPassantSquare[c] = InvalidSquare;
+// The kinds whose moves can change a castling state, as bits by PieceType: a rook leaving its
+// corner or taken on it, a king moving.
+constexpr unsigned CastlingKinds = 1u << Rook | 1u << King;
 
-    if (m.moveType == Normal) {
-        // The fields read once: the move's bytes could be any of the board's, and would be read
-        // again after every store to it.
-        const Square from = m.from;
-        const Square to = m.to;
-        const bool pawnMove = m.movedPiece == Pawn;
-        if (m.capturedPiece != Empty) removePiece(b, to);
-        movePiece(b, from, to);
-        if (pawnMove && std::abs(to - from) == 16) {
-            b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[to];
-            b.enPassantSquare[c] = to;
-        }
-        if (castlingOpen(b)) updateCastlingAfter(b, m, c);
-    } else {
-        applySpecialMove(b, m, passed);
+// Every other move: a piece goes to its destination, perhaps taking what stands there.
+[[gnu::always_inline]] static inline void applyMove(Board& b, const Move& m, CheckStatus after) {
+    if (m.moveType != Normal) [[unlikely]] {
+        applySpecialMove(b, m, after);
+        return;
     }
-
-    b.enPassantSquare[o] = InvalidSquare;
-    b.hashCode = b.hashCode.withSideToMove(c == White);
-    b.sideToMove = o;
-    b.cachedCheckStatus = after;
+    // The move read once, as one word: its bytes could be any of the board's, and its fields
+    // would be read again after every store to the board.
+    const Move move = m;
+    const ColorType c = b.sideToMove;
+    clearEnPassant(b, c);
+    if (move.capturedPiece != Empty) removePiece(b, move.to);
+    movePiece(b, move.from, move.to);
+    // A pawn's advance of two squares records its square, chosen without a branch: whether a
+    // pawn's move is one follows no pattern. Otherwise the key of none gives way to itself.
+    // (All bits of a word for yes: compilers make branches again of a plain condition here.)
+    const int twoSquares =
+        -static_cast<int>((move.movedPiece == Pawn) & (std::abs(move.to - move.from) == 16));
+    b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[move.to & twoSquares];
+    b.enPassantSquare[c] = (move.to & twoSquares) | (InvalidSquare & ~twoSquares);
+    // Whether castling is still open changes once a game; the kinds, with every move.
+    if (castlingOpen(b) &&
+        ((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0)
+        updateCastlingAfter(b, move, c);
+    handOver(b, c, after);
 }
 
 void doMove(Board& board, const Move& move) { applyMove(board, move, CheckNotComputed); }

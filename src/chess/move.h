@@ -34,27 +34,37 @@ struct Move {
 // "No move": the failure answer of every operation that returns a move.
 constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
 
-// Builds and classifies the move of the piece on from to to in this position; checks no legality.
-// Inline: the SAN reader builds one for every candidate piece.
-inline Move createMove(const Board& board, Square from, Square to, int promotion) {
-    if (from == InvalidSquare) return NullMove;
+// The move of a piece of kind `moved` from `from` to `to`, where a piece of kind `taken` (Empty for
+// none) stands, classified for the board's side to move: createMove for a caller that knows the
+// kinds on both squares, so that the classification need not wait for the board's squares.
+[[gnu::always_inline]] inline Move createMove(const Board& board, Square from, Square to,
+                                              int promotion, PieceType moved, PieceType taken) {
     Move m{static_cast<uint8_t>(from),
            static_cast<uint8_t>(to),
            static_cast<uint8_t>(promotion),
-           static_cast<uint8_t>(typeOf(board.contents[from])),
-           static_cast<uint8_t>(typeOf(board.contents[to])),
+           static_cast<uint8_t>(moved),
+           static_cast<uint8_t>(taken),
            Normal,
            0,
            0};
-    if (m.movedPiece == Pawn) {
+    if (moved == Pawn) {
         if (rankFor(to, board.sideToMove) == 8) {
             m.moveType = Promotion;
-        } else if (board.contents[to] == 0 && FileOf[to] != FileOf[from]) {
+        } else if (taken == Empty && FileOf[to] != FileOf[from]) {
             m.moveType = EnPassant;
             m.capturedPiece = Pawn;
         }
-    } else if (m.movedPiece == King && (from - to == 2 || to - from == 2)) {
+    } else if (moved == King && (from - to == 2 || to - from == 2)) {
         m.moveType = to < from ? QCastle : KCastle;
     }
     return m;
+}
+
+// Builds and classifies the move of the piece on from to to in this position; checks no legality.
+// Inline: the SAN reader builds one for every move it reads.
+[[gnu::always_inline]] inline Move createMove(const Board& board, Square from, Square to,
+                                              int promotion) {
+    if (from == InvalidSquare) return NullMove;
+    return createMove(board, from, to, promotion, typeOf(board.contents[from]),
+                      typeOf(board.contents[to]));
 }

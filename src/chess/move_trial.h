@@ -5,6 +5,7 @@
 #include "chess/move.h"
 #include "chess/occupancy.h"
 #include "chess/piece_sets.h"
+#include "chess/slider_attacks.h"
 
 // The bitboards that the attack lookups read, as they stand once a move is made, worked out
 // without making it: the occupancy, the pieces of both sides and the mover's king square. Asking
@@ -16,6 +17,13 @@ struct MoveTrial {
     PieceSets opponent;
     Square moverKing;
 };
+
+// The board's occupancy along one line once the piece on from has gone to to: what a lookup along
+// that line reads after a plain move, without the other three occupancies.
+inline Bitboard occupancyAfterAlong(const Board& b, Square from, Square to, Line line) {
+    return occupancyAlong(b, line).andNot(occupancyAlong(SquareOccupancy[from], line)) |
+           occupancyAlong(SquareOccupancy[to], line);
+}
 
 inline MoveTrial tryMove(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;

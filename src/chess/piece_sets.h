@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "chess/bitboard.h"
 #include "chess/board.h"
 #include "chess/slider_attacks.h"
@@ -41,6 +43,14 @@ struct PieceSets {
 inline constexpr Bitboard (Board::*BoardSet[5])[2] = {
     &Board::pawns, &Board::knights, &Board::bishopMovers, &Board::rookMovers, &Board::kings};
 
+// The Board's array of the set that holds each kind, by PieceType: one table read where a piece of
+// any kind arrives or leaves (a queen also stands in the bishop movers).
+inline constexpr std::array<Bitboard (Board::*)[2], 8> BoardSetOfKind = [] {
+    std::array<Bitboard(Board::*)[2], 8> t{};
+    for (int kind = 0; kind < 8; ++kind) t[kind] = BoardSet[SetOfKind[kind]];
+    return t;
+}();
+
 inline PieceSets piecesOf(const Board& b, ColorType side) {
     PieceSets s;
     for (int i = 0; i < 5; ++i) s.sets[i] = (b.*BoardSet[i])[side];
@@ -71,4 +81,12 @@ inline constexpr Bitboard (Board::*SlidersAlong[4])[2] = {
 
 inline const Bitboard& slidersAlong(const Board& b, ColorType side, Line line) {
     return (b.*SlidersAlong[static_cast<int>(line)])[side];
+}
+
+// The Board's occupancy that the lookups along each line read, by Line (see OccupancyAlong).
+inline constexpr Bitboard Board::*BoardOccupancyAlong[4] = {
+    &Board::allOccupied, &Board::occupied90, &Board::occupiedA1H8, &Board::occupiedA8H1};
+
+inline const Bitboard& occupancyAlong(const Board& b, Line line) {
+    return b.*BoardOccupancyAlong[static_cast<int>(line)];
 }

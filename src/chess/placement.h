@@ -13,8 +13,9 @@
 // them or leaves them.
 inline void flipPiece(Board& b, Piece p, const Occupancy& squares) {
     const ColorType c = colorOf(p);
-    flipKind([&b, c](PieceSet s) -> Bitboard& { return (b.*BoardSet[s])[c]; }, typeOf(p),
-             squares.all);
+    const PieceType kind = typeOf(p);
+    (b.*BoardSetOfKind[kind])[c] ^= squares.all;
+    if (kind == Queen) b.bishopMovers[c] ^= squares.all;
     b.occupied[c] ^= squares.all;
     b.allOccupied ^= squares.all;
     b.occupied90 ^= squares.r90;

@@ -18,27 +18,28 @@ inline Bitboard reachingOfKind(const Board& b, Square sq, ColorType colour, Piec
             if (b.contents[sq] != 0) return PawnAttacks[sq][colour] & pawns;
             const Square behind = pawnStep(oppositeColor(colour), sq);
             if (behind < 0 || behind > 63) return Bitboard{};
-            Bitboard out = pawns & SquareMask[behind];
-            if (rankFor(sq, colour) == 4 && b.contents[behind] == 0)
-                out |= pawns & SquareMask[pawnStep(oppositeColor(colour), behind)];
-            return out;
+            // The advance of two squares is taken by a mask, as whether it fits follows no
+            // pattern; sq itself, empty, stands for no square when it does not.
+            const bool fromStart = (rankFor(sq, colour) == 4) & (b.contents[behind] == 0);
+            const Square start = fromStart ? pawnStep(oppositeColor(colour), behind) : sq;
+            return pawns & (SquareMask[behind] | SquareMask[start]);
         }
         case Knight:
             return KnightAttacks[sq] & b.knights[colour];
         case King:
             return KingAttacks[sq] & b.kings[colour];
         default: {
-            // A slider looks along the lines its kind moves on only.
+            // A slider looks along the lines its kind moves on only, and along each of them
+            // whether or not a piece of the kind stands there: the moving piece stands on one
+            // of them, and which one follows no pattern.
             const Bitboard pieces = piecesOfKind(b, colour, kind);
             const Occupancy occ = b.occupancy();
             Bitboard out;
             if (kind != Bishop)
-                out = sliderAttackers(sq, Line::Rank, pieces, occ) |
-                      sliderAttackers(sq, Line::File, pieces, occ);
+                out = lineBlockers(sq, Line::Rank, occ) | lineBlockers(sq, Line::File, occ);
             if (kind != Rook)
-                out |= sliderAttackers(sq, Line::A1H8, pieces, occ) |
-                       sliderAttackers(sq, Line::A8H1, pieces, occ);
-            return out;
+                out |= lineBlockers(sq, Line::A1H8, occ) | lineBlockers(sq, Line::A8H1, occ);
+            return out & pieces;
         }
     }
 }

@@ -14,30 +14,41 @@
 // The four lines through a square.
 enum class Line { Rank, File, A1H8, A8H1 };  // A1H8: steps of 7; A8H1: steps of 9
 
-// The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way.
-// A table rather than a switch: the step between a king and another square is anything, and the
-// branches of a switch are mispredicted as often as not.
-inline constexpr std::array<Line, 19> LineOfStep = [] {
-    std::array<Line, 19> t{};
+// The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way, two
+// bits a step from -9 up, packed in one word. Neither a switch nor a table: the step between a
+// king and another square is anything, so a switch is mispredicted as often as not, and a table
+// read would wait for the Direction read before it.
+inline constexpr uint64_t LinesOfSteps = [] {
+    uint64_t packed = 0;
     for (int d = -9; d <= 9; ++d) {
         const int step = d < 0 ? -d : d;
-        t[d + 9] = step == 1   ? Line::Rank
-                   : step == 8 ? Line::File
-                   : step == 7 ? Line::A1H8
-                               : Line::A8H1;
+        const Line line = step == 1   ? Line::Rank
+                          : step == 8 ? Line::File
+                          : step == 7 ? Line::A1H8
+                                      : Line::A8H1;
+        packed |= static_cast<uint64_t>(line) << (2 * (d + 9));
     }
-    return t;
+    return packed;
 }();
 
-// d is a Direction value other than 0.
-constexpr Line lineOf(int d) { return LineOfStep[d + 9]; }
+// The line of a Direction value; 0, no line, gives a line that the callers mask out.
+constexpr Line lineOf(int d) { return static_cast<Line>(LinesOfSteps >> (2 * (d + 9)) & 3); }
 
 // Rooks and queens move along ranks and files, bishops and queens along diagonals.
 constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
 
-// Whether a piece of the kind moves along the line.
+// The lines each kind moves along, as bits by Line, by PieceType.
+inline constexpr std::array<unsigned, 8> LinesOfKind = [] {
+    std::array<unsigned, 8> t{};
+    t[Rook] = 1u << static_cast<int>(Line::Rank) | 1u << static_cast<int>(Line::File);
+    t[Bishop] = 1u << static_cast<int>(Line::A1H8) | 1u << static_cast<int>(Line::A8H1);
+    t[Queen] = t[Rook] | t[Bishop];
+    return t;
+}();
+
+// Whether a piece of the kind moves along the line: a table read, without a branch on either.
 constexpr bool movesAlong(PieceType kind, Line line) {
-    return kind == Queen || kind == (isStraight(line) ? Rook : Bishop);
+    return (LinesOfKind[kind] >> static_cast<int>(line) & 1) != 0;
 }
 
 // Every square of the line through sq, sq included. A table read rather than a switch, for the
@@ -54,31 +65,45 @@ inline unsigned patternAt(uint64_t occupancyBits, int byte, int shift, int lengt
     return PatternIndex[line][position];
 }
 
+// The occupancy that the lookups along each line read, by Line: the plain one for ranks, the
+// rotated ones for files and diagonals.
+inline constexpr Bitboard Occupancy::*OccupancyAlong[4] = {&Occupancy::all, &Occupancy::r90,
+                                                           &Occupancy::a1h8, &Occupancy::a8h1};
+
+constexpr const Bitboard& occupancyAlong(const Occupancy& occ, Line line) {
+    return occ.*OccupancyAlong[static_cast<int>(line)];
+}
+
 // The nearest occupied square on each side of sq along the line (none, one or two squares),
-// read with the blocker-pattern tables from the matching occupancy; sq's own occupancy does
-// not matter.
-inline Bitboard lineBlockers(Square sq, Line line, const Occupancy& occ) {
+// read with the blocker-pattern tables from that line's occupancy (occupancyAlong); sq's own
+// occupancy does not matter.
+inline Bitboard lineBlockers(Square sq, Line line, const Bitboard& lineOccupancy) {
+    const uint64_t bits = lineOccupancy.value();
     switch (line) {
         case Line::Rank: {
             const int row = sq >> 3;
-            const unsigned u = patternAt(occ.all.value(), row, 0, 0xFF, sq & 7);
+            const unsigned u = patternAt(bits, row, 0, 0xFF, sq & 7);
             return Bitboard::fromValue(static_cast<uint64_t>(PatternBlockers[u]) << (8 * row));
         }
         case Line::File: {
             const int f = sq & 7;
-            const unsigned u = patternAt(occ.r90.value(), 7 - f, 0, 0xFF, sq >> 3);
+            const unsigned u = patternAt(bits, 7 - f, 0, 0xFF, sq >> 3);
             // Every square of HFileBlockers is bit 7 of its byte, so one shift stays in the byte.
             return Bitboard::fromValue(HFileBlockers[u].value() >> (7 - f));
         }
         case Line::A1H8: {
             const DiagonalInfo& i = DiagonalInfoA1H8[sq];
-            return i.table[patternAt(occ.a1h8.value(), i.row, i.shift, i.lengthMask, i.position)];
+            return i.table[patternAt(bits, i.row, i.shift, i.lengthMask, i.position)];
         }
         default: {
             const DiagonalInfo& i = DiagonalInfoA8H1[sq];
-            return i.table[patternAt(occ.a8h1.value(), i.row, i.shift, i.lengthMask, i.position)];
+            return i.table[patternAt(bits, i.row, i.shift, i.lengthMask, i.position)];
         }
     }
+}
+
+inline Bitboard lineBlockers(Square sq, Line line, const Occupancy& occ) {
+    return lineBlockers(sq, line, occupancyAlong(occ, line));
 }
 
 // The sliders among the given squares that see sq along the line: the one slider-attack

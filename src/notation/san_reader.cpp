@@ -103,7 +103,9 @@ static bool parseCommonShape(const char* p, SanText& out) {
 bool parseSan(const char* text, SanText& out) {
     out = SanText{};
     const char* p = text;
-    while (isWhiteSpace(byteAt(p))) ++p;
+    // Every white space character lies below '!', and a token from the move text starts with none.
+    if (byteAt(p) <= ' ')
+        while (isWhiteSpace(byteAt(p))) ++p;
     if (parseCommonShape(p, out)) return true;
     const int c = byteAt(p);
     if (c == 'O' || c == 'o' || c == '0') return parseCastling(p, out);
@@ -200,7 +202,7 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
 }
 
 // The search for the mover among the pieces of the named kind that reach the destination.
-static SanReading findMover(Board& board, ColorType side, const SanText& t) {
+static SanReading findMover(Board& board, ColorType side, const SanText& t, Piece target) {
     SanReading r;
     r.sameKind = reachingOfKind(board, t.destination, side, t.piece);
     r.sameKindKnown = side == board.sideToMove;
@@ -219,7 +221,9 @@ static SanReading findMover(Board& board, ColorType side, const SanText& t) {
     const bool inCheck = board.checkStatus() == InCheck;
     // The candidates' moves differ in their origin only: pieces of one kind going to one square
     // (two pawns that reach an empty square both push, so neither takes en passant).
-    Move move = createMove(board, candidates.firstSquare(), t.destination, t.promotion);
+    // The kinds are known: the named one, which every candidate is, and the target's.
+    Move move = createMove(board, candidates.firstSquare(), t.destination, t.promotion, t.piece,
+                           typeOf(target));
     int found = 0;
     for (Square from = candidates.popFirst(); from != InvalidSquare; from = candidates.popFirst()) {
         move.from = static_cast<uint8_t>(from);
@@ -250,7 +254,7 @@ SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
     if (!t.originWritten) {
         // A pawn capture onto an empty square short of the last rank can only be en passant.
         if (!(t.capture && t.piece == Pawn && target == 0 && rankFor(t.destination, side) != 8))
-            return findMover(board, side, t);
+            return findMover(board, side, t, target);
         // The en passant form: the pawn of the hinted file one step behind the destination.
         const Square behind = pawnStep(oppositeColor(side), t.destination);
         if (t.fileHint < 1 || t.fileHint > 8 || behind < 0 || behind > 63)

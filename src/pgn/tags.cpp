@@ -32,13 +32,23 @@ const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsign
     return p;
 }
 
+// Whether the name of `length` characters at start, read up to its first NUL as its zero-terminated
+// copy is, is text.
+bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
+    const std::size_t textLength = std::strlen(text);
+    return length >= textLength && std::memcmp(start, text, textLength) == 0 &&
+           (length == textLength || start[textLength] == '\0');
+}
+
 // The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
 // limit that ends at white space or at a quote, a quoted value within the limit, and anything up to
 // the next "]". Such a tag is read here in one scan, with the same outcome as the steps one
-// character at a time: name and value are filled and the input stands after the "]". Any other
-// form, and a tag that goes on past the buffer, answer false with nothing taken. While the first
-// tag is still to come, only the names that open a section are taken here.
-bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
+// character at a time: name and value are found (in the buffer, valid until the next read) and the
+// input stands after the "]". Any other form, and a tag that goes on past the buffer, answer false
+// with nothing taken. While the first tag is still to come, only the names that open a section
+// are taken here.
+bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::size_t& nameLength,
+                     const char*& value, std::size_t& valueLength) {
     const unsigned char* const stop = input.limit();
     const unsigned char* p = skipBufferedWhiteSpace(input.cursor(), stop);
     if (p == stop || *p != '[') return false;
@@ -46,16 +56,16 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
 
     const unsigned char* const nameStart = p;
     while (p != stop && NameCharTable[*p]) ++p;
-    const std::size_t nameLength = static_cast<std::size_t>(p - nameStart);
+    nameLength = static_cast<std::size_t>(p - nameStart);
     if (p == stop || nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
         *p == '[')
         return false;
-    std::memcpy(name, nameStart, nameLength);
-    name[nameLength] = '\0';
+    name = reinterpret_cast<const char*>(nameStart);
     if (firstTag) {
-        if (std::strcmp(name, "vent") == 0) {
-            std::strcpy(name, "Event");
-        } else if (std::strcmp(name, "Event") != 0) {
+        if (nameIs(nameStart, nameLength, "vent")) {
+            name = "Event";
+            nameLength = 5;
+        } else if (!nameIs(nameStart, nameLength, "Event")) {
             return false;
         }
     }
@@ -71,9 +81,8 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
         std::memchr(quote + 1, ']', static_cast<std::size_t>(stop - (quote + 1))));
     if (close == nullptr) return false;
 
-    const std::size_t valueLength = static_cast<std::size_t>(quote - valueStart);
-    std::memcpy(value, valueStart, valueLength);
-    value[valueLength] = '\0';
+    value = reinterpret_cast<const char*>(valueStart);
+    valueLength = static_cast<std::size_t>(quote - valueStart);
     input.advanceTo(close + 1);
     return true;
 }
@@ -81,14 +90,19 @@ bool readBufferedTag(PgnInput& input, bool firstTag, char* name, char* value) {
 }  // namespace
 
 PgnTag::PgnTag(const char* tagName, const char* tagValue) : name(nullptr), value(nullptr), room(0) {
-    assign(tagName, tagValue);
+    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
 }
 
 PgnTag::~PgnTag() { delete[] name; }
 
 void PgnTag::assign(const char* tagName, const char* tagValue) {
-    std::size_t nameSize = std::strlen(tagName) + 1;
-    std::size_t valueSize = std::strlen(tagValue) + 1;
+    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
+}
+
+void PgnTag::assign(const char* tagName, std::size_t nameLength, const char* tagValue,
+                    std::size_t valueLength) {
+    const std::size_t nameSize = nameLength + 1;
+    const std::size_t valueSize = valueLength + 1;
     if (nameSize + valueSize > room) {
         // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
         const std::size_t size = (nameSize + valueSize + 63) / 64 * 64;
@@ -98,17 +112,23 @@ void PgnTag::assign(const char* tagName, const char* tagValue) {
         room = size;
     }
     value = name + nameSize;
-    std::memcpy(name, tagName, nameSize);
-    std::memcpy(value, tagValue, valueSize);
+    std::memcpy(name, tagName, nameLength);
+    name[nameLength] = '\0';
+    std::memcpy(value, tagValue, valueLength);
+    value[valueLength] = '\0';
 }
 
 void PgnTagList::append(const char* name, const char* value) {
-    if (static_cast<std::size_t>(count_) < tags_.size()) {
-        tags_[static_cast<std::size_t>(count_)].assign(name, value);
-    } else {
+    append(name, std::strlen(name), value, std::strlen(value));
+}
+
+void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
+                        std::size_t valueLength) {
+    if (static_cast<std::size_t>(count_) == tags_.size()) {
         if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
-        tags_.emplace_back(name, value);
+        tags_.emplace_back();
     }
+    tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
     ++count_;
 }
 
@@ -126,9 +146,14 @@ void readTags(PgnInput& input, PgnTagList& tags) {
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
     for (;;) {
-        if (readBufferedTag(input, firstTag, name, value)) {
+        const char* bufferedName;
+        const char* bufferedValue;
+        std::size_t nameLength;
+        std::size_t valueLength;
+        if (readBufferedTag(input, firstTag, bufferedName, nameLength, bufferedValue,
+                            valueLength)) {
             firstTag = false;
-            tags.append(name, value);
+            tags.append(bufferedName, nameLength, bufferedValue, valueLength);
             continue;
         }
 
@@ -213,7 +238,8 @@ const char* findTag(const PgnTagList* tags, const char* name) {
     if (tags == nullptr) return nullptr;
     for (int i = 0; i < tags->size(); ++i) {
         const PgnTag& tag = tags->at(i);
-        if (std::strcmp(tag.name, name) == 0) return tag.value;
+        // The first letters tell most names apart without a call.
+        if (tag.name[0] == name[0] && std::strcmp(tag.name, name) == 0) return tag.value;
     }
     return nullptr;
 }

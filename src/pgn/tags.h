@@ -11,6 +11,7 @@ constexpr int TagTextLimit = 255;
 // PgnTag: one tag pair of a game, name and value without quotes, each an owned zero-terminated
 // copy (both copies share one allocation).
 struct PgnTag {
+    PgnTag() = default;
     PgnTag(const char* tagName, const char* tagValue);
     ~PgnTag();
     PgnTag(PgnTag&& other) noexcept : name(other.name), value(other.value), room(other.room) {
@@ -23,12 +24,15 @@ struct PgnTag {
 
     // Makes the tag hold copies of other texts, in its own allocation when they fit there.
     void assign(const char* tagName, const char* tagValue);
+    // The same for texts of known lengths, which are copied up to their ends.
+    void assign(const char* tagName, std::size_t nameLength, const char* tagValue,
+                std::size_t valueLength);
 
-    char* name;
-    char* value;
+    char* name = nullptr;
+    char* value = nullptr;
 
   private:
-    std::size_t room;  // bytes of the allocation
+    std::size_t room = 0;  // bytes of the allocation
 };
 
 // PgnTagList: one game's tags in file order; owns its tags and frees them with itself. Emptied, it
@@ -37,6 +41,9 @@ struct PgnTag {
 class PgnTagList {
   public:
     void append(const char* name, const char* value);
+    // The same for texts of known lengths, which spares measuring them.
+    void append(const char* name, std::size_t nameLength, const char* value,
+                std::size_t valueLength);
     int size() const { return count_; }
     const PgnTag& at(int index) const { return tags_[static_cast<std::size_t>(index)]; }
     // Drops every tag, as a new list has none.

@@ -54,6 +54,7 @@ constexpr ByteSet makeByteSet(Test test) {
 }
 
 constexpr ByteSet WhiteSpaceSet = makeByteSet([](int c) { return isWhiteSpace(c); });
+constexpr ByteSet LetterSet = makeByteSet([](int c) { return isLetter(c); });
 constexpr ByteSet SanSet = makeByteSet(
     [](int c) { return isLetter(c) || isDigit(c) || c == '-' || c == '=' || c == '+'; });
 constexpr ByteSet DigitCastlingSet =
@@ -197,11 +198,16 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
 
 // The same steps as readTokenSlowly, on the buffered characters: a token that lies wholly in the
 // buffer, with the character that ends it, is found with no call per character.
+// With PastNumbers, a move number that ends inside the buffer is read past at once, and the
+// token after it is read in the same call.
+template <bool PastNumbers>
 inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
     if (input.atEnd()) return EndOfInput;
 
     const unsigned char* const stop = input.limit();
-    const unsigned char* p = scan(input.cursor(), stop, WhiteSpaceSet);
+    const unsigned char* p = input.cursor();
+again:
+    p = scan(p, stop, WhiteSpaceSet);
     input.advanceTo(p);
     if (p == stop) return readTokenSlowly(input, text);
 
@@ -209,7 +215,8 @@ inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
     const unsigned char* end;   // one past the token's text
     const unsigned char* next;  // where reading goes on
     PgnToken kind;
-    if (isLetter(c)) {
+    // A table read rather than two range tests: move numbers and moves take turns at this test.
+    if (LetterSet[c]) {
         end = next = scanSan(p + 1, stop);
         kind = SanMove;
     } else if (isDigit(c)) {
@@ -225,6 +232,10 @@ inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
             kind = GameResult;
         } else {
             end = next = scanMoveNumber(p + 1, stop);
+            if (PastNumbers && next != stop) {
+                p = next;
+                goto again;
+            }
             kind = MoveNumber;
         }
     } else if (c == '{') {
@@ -255,12 +266,22 @@ inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
 
 PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
     TokenText text(tokenText, capacity);
-    return readTokenInto(input, text);
+    return readTokenInto<false>(input, text);
 }
 
 PgnToken readToken(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
     TokenText text(tokenText, capacity);
-    const PgnToken kind = readTokenInto(input, text);
+    const PgnToken kind = readTokenInto<false>(input, text);
     length = text.length;
     return kind;
+}
+
+PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
+    for (;;) {
+        TokenText text(tokenText, capacity);
+        const PgnToken kind = readTokenInto<true>(input, text);
+        if (kind == MoveNumber) continue;  // one that reached the end of the buffer
+        length = text.length;
+        return kind;
+    }
 }

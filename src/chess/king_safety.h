@@ -1,0 +1,43 @@
+#pragma once
+
+#include "chess/attacks.h"
+#include "chess/board.h"
+#include "chess/geometry.h"
+#include "chess/move.h"
+#include "chess/move_trial.h"
+#include "chess/piece_sets.h"
+#include "chess/slider_attacks.h"
+
+// Whether a move leaves the mover's own king attacked, answered from the little that the move
+// changes. Inline: the SAN reader asks for every move it reads.
+
+// Out of check, a piece other than the king that takes nothing but what stands on its destination
+// (no en passant) can only expose its king along the line it leaves: the piece arriving can only
+// block, and the piece taken attacks no more.
+inline bool opensLineToKing(const Board& b, const Move& m) {
+    const Square king = b.kingSquare[b.sideToMove];
+    const int d = Direction[king][m.from];
+    const Line line = lineOf(d);
+    const Bitboard sliders =
+        slidersAlong(b, oppositeColor(b.sideToMove), line).andNot(SquareMask[m.to]);
+    // Whether the origin shares a line with the king follows no pattern: a mask, not a branch.
+    if (!(lineMask(king, line) & allOrNone(d != 0)).intersects(sliders)) return false;
+    return lineBlockers(king, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
+}
+
+// A king's step (no castling) leaves the king attacked when an enemy piece attacks its
+// destination once the king has left its square. Out of line, as the trial below: the lookups of
+// every kind would crowd the registers of the one-line road.
+bool kingStepAttacked(const Board& board, const Move& move);
+
+// The answer of every other move (in check, en passant, castling), from the bitboards of a trial.
+bool leavesKingAttackedByTrial(const Board& board, const Move& move);
+
+// Whether making the move would leave the mover's own king attacked, as a trial doMove on a copy
+// followed by isAttacked would tell, but without copying the board. The move meets isLegal's
+// terms; inCheck is whether the side to move is in check.
+inline bool leavesKingAttacked(const Board& b, const Move& m, bool inCheck) {
+    if (m.movedPiece == King && m.moveType == Normal) return kingStepAttacked(b, m);
+    if (!inCheck && m.moveType != EnPassant) return opensLineToKing(b, m);
+    return leavesKingAttackedByTrial(b, m);
+}
