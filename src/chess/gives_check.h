@@ -42,6 +42,7 @@ inline bool givesCheck(const Board& b, const Move& m) {
     // A pawn's or a knight's own attack, taken without a branch on the kind.
     const Bitboard direct = (PawnAttacks[k][c] & allOrNone(m.movedPiece == Pawn)) |
                             (KnightAttacks[k] & allOrNone(m.movedPiece == Knight));
-    return direct.isSet(m.to) | lineGivesCheck(b, m, k, Direction[k][m.to]) |
-           lineGivesCheck(b, m, k, Direction[k][m.from]);
+    // The three answers are cheap, so all are taken and joined as integers, without a branch.
+    return (int{direct.isSet(m.to)} | int{lineGivesCheck(b, m, k, Direction[k][m.to])} |
+            int{lineGivesCheck(b, m, k, Direction[k][m.from])}) != 0;
 }
