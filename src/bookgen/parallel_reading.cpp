@@ -219,6 +219,10 @@ class Reading {
     std::atomic<bool> stop_{false};
     // The chunk that holds where the writer stands between games: those before it are passed.
     std::atomic<std::uint64_t> writerChunk_{0};
+    // Where the writer last began to read a game in order. A worker that has handed over nothing
+    // since that place hands over what it has and leaves its chunk: the writer is reading its
+    // games itself, at the same pace, and the worker is of more use on a chunk of its own.
+    alignas(64) std::atomic<std::uint64_t> writerReadsFrom_{0};
 
     // The writer's place among the workers' games.
     GameBatch* batch_ = nullptr;
@@ -330,6 +334,7 @@ void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink)
             if (!sink.tooLarge) sink.dropLast();
             break;
         }
+        if (writerReadsFrom_.load(std::memory_order_relaxed) >= handedOver) break;
         if (input.offset() - handedOver >= BatchBytes || sink.batch->games.size() >= BatchGames) {
             handOver(chunk.index, sink);
             handedOver = input.offset();
@@ -439,6 +444,7 @@ void Reading::write() {
             record = game->record;
             ++next_;
         } else {
+            writerReadsFrom_.store(at, std::memory_order_relaxed);
             record = readInOrder(at);
         }
         at = record.end;
