@@ -47,10 +47,10 @@ constexpr int PackedThreads = 7;
 // The bytes of a chunk of the parallel reading: small enough that the work spreads evenly over
 // many workers and that the first ones have theirs at once, also when the chunks come at a
 // decompressor's pace.
-constexpr std::size_t ChunkSize = 256 << 10;
+constexpr std::size_t ChunkSize = 128 << 10;
 // Regular files smaller than this are read in order: starting the threads would cost more than
 // they save.
-constexpr off_t SmallestParallelFile = 2 * ChunkSize;
+constexpr off_t SmallestParallelFile = 512 << 10;
 
 // How an opened input is read.
 struct InputKind {
