@@ -1,6 +1,7 @@
 #include "engine/memory/hash_table.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/memory/failure_report.h"
 
@@ -54,9 +55,51 @@ void HashTable::resetPresence() {
     presenceShift = 64 - bits;
 }
 
-HashTable::~HashTable() {
-    for (std::uint32_t bucket = 0; bucket < my_size; ++bucket) delete[] buckets[bucket].slots;
-    delete[] buckets;
+HashTable::~HashTable() { delete[] buckets; }
+
+namespace {
+
+// The bits of a room, a power of two: its place among the lists of arrays given back.
+int roomBits(std::uint32_t room) { return std::countr_zero(room); }
+
+// Blocks start small, for the small fixed tables, and double up to this many slots (64 KiB).
+constexpr std::size_t LargestBlockSlots = 4096;
+
+}  // namespace
+
+HashSlot* HashTable::takeSlots(std::uint32_t room) {
+    HashSlot*& given = freeSlots[roomBits(room)];
+    if (given != nullptr) {
+        HashSlot* slots = given;
+        given = reinterpret_cast<HashSlot*>(static_cast<std::uintptr_t>(slots[0].key));
+        return slots;
+    }
+    if (carvedLeft < room) {
+        // The rest of the block goes to the arrays given back, in the largest rooms it holds.
+        while (carvedLeft >= 2) {
+            const std::size_t piece = std::bit_floor(carvedLeft);
+            giveSlots(carved, static_cast<std::uint32_t>(piece));
+            carved += piece;
+            carvedLeft -= piece;
+        }
+        const std::size_t doubled = blockSlots == 0 ? 64 : blockSlots * 2;
+        blockSlots = std::max<std::size_t>(room, std::min(doubled, LargestBlockSlots));
+        slotBlocks.push_back(std::make_unique<HashSlot[]>(blockSlots));
+        slotsHeld += blockSlots;
+        carved = slotBlocks.back().get();
+        carvedLeft = blockSlots;
+    }
+    HashSlot* slots = carved;
+    carved += room;
+    carvedLeft -= room;
+    return slots;
+}
+
+void HashTable::giveSlots(HashSlot* slots, std::uint32_t room) {
+    if (slots == nullptr) return;  // a chain that never had a record
+    HashSlot*& given = freeSlots[roomBits(room)];
+    slots[0].key = reinterpret_cast<std::uintptr_t>(given);
+    given = slots;
 }
 
 std::uint32_t HashTable::bucketFor(std::uint64_t key, int reportLine) const {
@@ -77,9 +120,9 @@ HashEntry* HashTable::search(const HashChain& chain, std::uint64_t key, const Ha
 void HashTable::append(HashChain& chain, const HashSlot& slot) {
     if (chain.count == chain.room) {
         const std::uint32_t room = chain.room == 0 ? 2 : chain.room * 2;
-        HashSlot* slots = new HashSlot[room];
+        HashSlot* slots = takeSlots(room);
         std::copy(chain.slots, chain.slots + chain.count, slots);
-        delete[] chain.slots;
+        giveSlots(chain.slots, chain.room);
         chain.slots = slots;
         chain.room = room;
     }
@@ -118,7 +161,7 @@ void HashTable::grow() {
         const HashChain& chain = old[bucket];
         for (std::uint32_t i = 0; i < chain.count; ++i)
             append(buckets[bucketFor(chain.slots[i].key, InsertProbeLine)], chain.slots[i]);
-        delete[] chain.slots;
+        giveSlots(chain.slots, chain.room);
     }
     delete[] old;
 }
@@ -126,8 +169,8 @@ void HashTable::grow() {
 HashTableFootprint HashTable::footprint() const {
     HashTableFootprint bytes;
     bytes.buckets = std::size_t{my_size} * sizeof(HashChain);
-    for (std::uint32_t bucket = 0; bucket < my_size; ++bucket)
-        bytes.nodes += std::size_t{buckets[bucket].room} * sizeof(HashSlot);
+    // The blocks' slots, in chains or free for the next ones.
+    bytes.nodes = slotsHeld * sizeof(HashSlot);
     bytes.presence = (std::size_t{1} << (64 - presenceShift)) / 8;
     return bytes;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Base of every record a HashTable links: a record is found by its unsigned 64-bit key. Records
 // that are equal have equal keys.
@@ -95,6 +97,11 @@ class HashTable {
     void resetPresence();
     // About doubles the buckets and moves every record, each chain still oldest first.
     void grow();
+    // A chain's array of room slots (a power of two from 2), and its return. Arrays are carved
+    // from blocks the table keeps and reused once given back, so that after its first records a
+    // table stores more without calling the allocator, which threads share.
+    HashSlot* takeSlots(std::uint32_t room);
+    void giveSlots(HashSlot* slots, std::uint32_t room);
 
     // One bit per slot of a mixed key: clear when no stored record has a key of that slot, so a
     // search for a new key (the usual case of the duplicate filter) mostly ends without walking
@@ -121,4 +128,12 @@ class HashTable {
 
     std::unique_ptr<std::uint64_t[]> presence;
     int presenceShift = 0;  // 64 less the slot count's bits
+
+    std::vector<std::unique_ptr<HashSlot[]>> slotBlocks;
+    std::size_t blockSlots = 0;  // the slots of the newest block
+    std::size_t slotsHeld = 0;   // the slots of all blocks
+    HashSlot* carved = nullptr;  // the newest block's slots not handed out yet
+    std::size_t carvedLeft = 0;
+    // Arrays given back, by the bits of their room, each linked to the next through its first key.
+    std::array<HashSlot*, 33> freeSlots{};
 };
