@@ -14,16 +14,17 @@ void startReplay(Board& board, ReplayGame& game) {
     game.moveLines.clear();
     game.moveTextCount = 0;
     board = initialBoard();
-    game.replaySide = White;
     game.signature = GameSignature{};
 }
 
 bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
-    const SanReading reading = readSanMove(board, game.replaySide, san);
+    // The side to move is the board's own: the reader may then take its answers for the side to
+    // move, and the compiler sees that they are asked for it.
+    const SanReading reading = readSanMove(board, board.sideToMove, san);
     const Move& move = reading.move;
     if (move.from == InvalidSquare) return false;
     if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
-    game.moves.append(board, move);
+    const HashCode keyBefore = board.hashCode;
     // Whether the move gives check, worked out from the position it is played in, is handed to
     // the next: its reading and the check mark below need it.
     const bool checks = givesCheck(board, move);
@@ -44,7 +45,9 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
         game.moveLines.commitText(length);
         ++game.moveTextCount;
     }
+    // Recorded once the move is made, from the key kept before it: the record's stores could be
+    // any byte of the board for the compiler, which would read the board again from memory.
+    game.moves.append(keyBefore, move);
     game.signature.fold(board.hashCode);
-    game.replaySide = oppositeColor(game.replaySide);
     return true;
 }

@@ -6,8 +6,7 @@
 #include "chess/types.h"
 #include "engine/gamelist/game_move_list.h"
 
-// The game being replayed: its recorded moves with the texts it prints, the side to move next and
-// its signature.
+// The game being replayed: its recorded moves with the texts it prints and its signature.
 struct ReplayGame {
     ReplayGame() = default;
     // A replay whose move records live in `pool`, which must outlive it.
@@ -17,7 +16,6 @@ struct ReplayGame {
     GameMoveList moves;
     MoveLines moveLines;  // the move lines of the first maxPly moves, as a kept game prints them
     int moveTextCount = 0;
-    ColorType replaySide = White;
     GameSignature signature;
 };
 

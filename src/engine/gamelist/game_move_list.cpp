@@ -19,14 +19,14 @@ void GameMoveList::clear() {
     std::memset(positionCounts, 0, sizeof positionCounts);
 }
 
-void GameMoveList::append(const Board& board, const Move& move) {
+void GameMoveList::append(const HashCode& keyBefore, const Move& move) {
     if (aheadNext == aheadCount) {
         aheadCount = pool->allocateSome(sizeof(MoveRecord), ahead, RecordBlockBatch);
         aheadNext = 0;
     }
-    auto* record = new (ahead[aheadNext++]) MoveRecord{move, board.hashCode};
+    auto* record = new (ahead[aheadNext++]) MoveRecord{move, keyBefore};
     // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
     if (records.size() == records.capacity()) records.reserve(records.capacity() + RecordGrowBy);
     records.push_back(record);
-    ++positionCounts[board.hashCode.lo() & (PositionCountSize - 1)];
+    ++positionCounts[keyBefore.lo() & (PositionCountSize - 1)];
 }

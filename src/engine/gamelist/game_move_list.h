@@ -46,7 +46,9 @@ class GameMoveList {
     void clear();
 
     // Records move as made from board's current position; the caller makes the move afterwards.
-    void append(const Board& board, const Move& move);
+    void append(const Board& board, const Move& move) { append(board.hashCode, move); }
+    // The same, for a caller that has kept the key of the position the move was made from.
+    void append(const HashCode& keyBefore, const Move& move);
     int moveCount() const { return static_cast<int>(records.size()); }
     // index must be below moveCount(); 0 is the game's first move.
     const MoveRecord& moveAt(int index) const { return *records[static_cast<std::size_t>(index)]; }
