@@ -520,9 +520,9 @@ std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE
             if (chunks > 3 * workers + 4) chunks = 3 * workers + 4;
         }
     }
-    // Threads share the allocator's arenas: each arena of its own would reserve 64 MiB of address
-    // space, which a run under a limit does not have.
-    ::mallopt(M_ARENA_MAX, left == UINT64_MAX ? 2 : 1);
+    // An arena per thread, so that the threads do not wait for each other's allocations; under a
+    // limit on memory they share one, as each arena reserves 64 MiB of address space.
+    ::mallopt(M_ARENA_MAX, left == UINT64_MAX ? workers + 2 : 1);
 
     std::unique_ptr<Reading> reading;
     // With less memory, fewer chunks in flight; below the fewest, the reading in order.
