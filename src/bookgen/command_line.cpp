@@ -81,7 +81,7 @@ const LongOptionName* findLongOption(std::string_view word) {
 // A count of remembered games: 0 and negative values mean no limit.
 uint32_t rememberedGames(const char* word) {
     const int value = parseSwitchValue(word);
-    return value > 0 ? static_cast<uint32_t>(value) : 0;
+    return value > 0 ? static_cast<uint32_t>(value) : RememberEveryGame;
 }
 
 // Writes one text as a line on out; on failure says why on err (not for a reader that went

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bookgen/settings.h"
 #include "chess/hash_code.h"
 #include "engine/memory/block_pool.h"
 #include "engine/memory/hash_table.h"
@@ -11,12 +12,9 @@
 constexpr int MinGamePlies = 30;
 // Sampling counts in percent.
 constexpr int SampleBase = 100;
-// Bucket count the duplicate filter starts with, and how many games it remembers unless told
-// otherwise. A filter that remembers more, or every game, lets its buckets follow the games.
+// Bucket count the duplicate filter starts with. A filter that remembers more than
+// DuplicateFilterLimit games, or every game, lets its buckets follow the games.
 constexpr uint32_t DuplicateFilterSize = 5003;
-constexpr uint32_t DuplicateFilterLimit = 65535;
-// The count of games to remember that asks for every game.
-constexpr uint32_t RememberEveryGame = 0;
 
 // The exclusive or of the hash codes of every position a game's moves reached (the starting
 // position excluded): a game without moves has signature 0. Low half first.

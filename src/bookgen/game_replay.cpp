@@ -2,7 +2,6 @@
 
 #include "bookgen/initial_board.h"
 #include "bookgen/print_game.h"
-#include "chess/geometry.h"
 #include "chess/gives_check.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"

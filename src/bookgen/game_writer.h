@@ -46,9 +46,6 @@ class GameWriter final : public GameSink {
     // then "out of memory" on standard error. Returns the exit status, 1.
     int finishOutOfMemory();
 
-    // The counts so far (the time and the filter's size are filled in at the end).
-    const RunStats& stats() const { return stats_; }
-
   private:
     void gather(const char* text, std::size_t length);
     void endGameText();

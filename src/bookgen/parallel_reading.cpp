@@ -44,6 +44,8 @@ constexpr std::uint64_t BatchBytes = 16 * 1024;
 constexpr std::size_t BatchGames = 1024;
 // A game whose notes take more than this is left to the writer, which writes them as they come.
 constexpr std::size_t NoteLimit = 64 * 1024;
+// A note's kind and length, stored before its text.
+constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t);
 
 // GameBatch: games a worker read, in input order, with their notes and entries in one text: per
 // game, its notes (each a kind byte, a 4-byte length and the text) and then its entry.
@@ -86,7 +88,7 @@ class BatchSink final : public GameSink {
     bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
 
     void note(NoteKind kind, const char* text, std::size_t length) override {
-        if (tooLarge || notes_.size() + 5 + length > NoteLimit) {
+        if (tooLarge || notes_.size() + NoteHead + length > NoteLimit) {
             tooLarge = true;
             return;
         }
@@ -130,22 +132,17 @@ std::optional<std::uint64_t> guessGameStart(const Chunk& chunk) {
     const unsigned char* const bytes = chunk.bytes;
     const unsigned char* const end = bytes + chunk.size;
     if (bytes[0] == '[' && chunk.startsLine && !chunk.lineBeforeOpensTag) return chunk.offset;
-    const unsigned char* p = bytes;
+    const unsigned char* lineStart = bytes;  // of the line that ends at the next line end
     while (const auto* lineEnd = static_cast<const unsigned char*>(
-               std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
-        p = lineEnd + 1;
-        if (p == end) break;
-        if (*p != '[') continue;
-        const auto* before = static_cast<const unsigned char*>(
-            ::memrchr(bytes, '\n', static_cast<std::size_t>(lineEnd - bytes)));
-        bool opensTag;
-        if (before != nullptr || chunk.startsLine) {
-            const unsigned char* lineStart = before != nullptr ? before + 1 : bytes;
-            opensTag = lineStart < lineEnd && *lineStart == '[';
-        } else {
-            opensTag = chunk.lineBeforeOpensTag;  // the line began in the chunk before
-        }
-        if (!opensTag) return chunk.offset + static_cast<std::uint64_t>(p - bytes);
+               std::memchr(lineStart, '\n', static_cast<std::size_t>(end - lineStart)))) {
+        // The chunk's first line may have begun in the chunk before.
+        const bool opensTag = lineStart == bytes && !chunk.startsLine
+                                  ? chunk.lineBeforeOpensTag
+                                  : lineStart < lineEnd && *lineStart == '[';
+        lineStart = lineEnd + 1;
+        if (lineStart == end) break;
+        if (*lineStart == '[' && !opensTag)
+            return chunk.offset + static_cast<std::uint64_t>(lineStart - bytes);
     }
     return std::nullopt;
 }
@@ -501,7 +498,7 @@ std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE
     int workers = plan.workers < 0 ? 0 : plan.workers;
     // Enough chunks for every worker to have one in hand and one more read and waiting for the
     // writer, and the writer's own.
-    int chunks = plan.chunksInFlight > 0 ? plan.chunksInFlight : 3 * workers + 4;
+    int chunks = 3 * workers + 4;
     if (chunks < MinChunksInFlight) chunks = MinChunksInFlight;
 
     const std::uint64_t left = memoryLeft();

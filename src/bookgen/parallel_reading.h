@@ -13,7 +13,6 @@
 struct ParallelPlan {
     int workers = 2;  // threads that read the chunks' games ahead of the writer
     std::size_t chunkSize = 1 << 20;
-    int chunksInFlight = 0;        // chunks held at once; 0 chooses from the workers
     std::uint64_t totalBytes = 0;  // the input's size when known, for the status line
     // Fills the queue from the input, to its end; runs on a thread of its own.
     std::function<void(ChunkQueue&)> fill;

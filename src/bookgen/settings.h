@@ -2,14 +2,17 @@
 
 #include <cstdint>
 
+// How many games the duplicate filter remembers unless told otherwise.
+constexpr uint32_t DuplicateFilterLimit = 65535;
+// The count of games to remember that asks for every game.
+constexpr uint32_t RememberEveryGame = 0;
+
 // Settings: the values the command line sets, fixed for the whole run.
 struct Settings {
-    static constexpr uint32_t DefaultRememberedGames = 65535;
-
     int maxPly = 40;        // -p: most half-moves printed per game
     int samplePercent = 0;  // -s: share of eligible games printed; 0 prints all
     bool stats = false;     // --stats: counts of what became of the games, after the run
     bool progress = true;   // cleared by --no-progress: no status line on a terminal
     // --remember: games the duplicate filter remembers; 0 remembers every game.
-    uint32_t rememberedGames = DefaultRememberedGames;
+    uint32_t rememberedGames = DuplicateFilterLimit;
 };

@@ -26,8 +26,7 @@ inline bool lineGivesCheck(const Board& b, const Move& m, Square k, int d) {
     const Bitboard moved = (SquareMask[m.from] | SquareMask[m.to]) &
                            allOrNone(movesAlong(static_cast<PieceType>(m.movedPiece), line));
     const Bitboard sliders = slidersAlong(b, b.sideToMove, line) ^ moved;
-    if (!(lineMask(k, line) & allOrNone(d != 0)).intersects(sliders)) return false;
-    return lineBlockers(k, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
+    return sliderSeesAfterMove(b, k, line, d != 0, sliders, m.from, m.to);
 }
 
 // givesCheckByTrial's answer for a position in which the side not to move is not in check, as in

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chess/attacks.h"
 #include "chess/board.h"
 #include "chess/geometry.h"
 #include "chess/move.h"
@@ -20,9 +19,7 @@ inline bool opensLineToKing(const Board& b, const Move& m) {
     const Line line = lineOf(d);
     const Bitboard sliders =
         slidersAlong(b, oppositeColor(b.sideToMove), line).andNot(SquareMask[m.to]);
-    // Whether the origin shares a line with the king follows no pattern: a mask, not a branch.
-    if (!(lineMask(king, line) & allOrNone(d != 0)).intersects(sliders)) return false;
-    return lineBlockers(king, line, occupancyAfterAlong(b, m.from, m.to, line)).intersects(sliders);
+    return sliderSeesAfterMove(b, king, line, d != 0, sliders, m.from, m.to);
 }
 
 // A king's step (no castling) leaves the king attacked when an enemy piece attacks its

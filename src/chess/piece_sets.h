@@ -11,8 +11,8 @@
 // the rooks and queens, the bishop set the bishops and queens.
 enum PieceSet : int { PawnSet, KnightSet, BishopSet, RookSet, KingSet };
 
-// The set that holds each kind; a queen also stands in the bishop set. The one place that knows
-// which sets a kind lives in.
+// The set that holds each kind; a queen also stands in the bishop set. This header is the one place
+// that knows which sets a kind lives in.
 inline constexpr PieceSet SetOfKind[8] = {PawnSet, PawnSet, KnightSet, BishopSet,
                                           RookSet, RookSet, KingSet,   PawnSet};
 
@@ -50,6 +50,12 @@ inline constexpr std::array<Bitboard (Board::*)[2], 8> BoardSetOfKind = [] {
     for (int kind = 0; kind < 8; ++kind) t[kind] = BoardSet[SetOfKind[kind]];
     return t;
 }();
+
+// flipKind on one side's sets of a Board, with one table read for the kind's set.
+inline void flipKind(Board& b, ColorType c, PieceType kind, const Bitboard& squares) {
+    (b.*BoardSetOfKind[kind])[c] ^= squares;
+    if (kind == Queen) b.bishopMovers[c] ^= squares;
+}
 
 inline PieceSets piecesOf(const Board& b, ColorType side) {
     PieceSets s;

@@ -14,8 +14,7 @@
 inline void flipPiece(Board& b, Piece p, const Occupancy& squares) {
     const ColorType c = colorOf(p);
     const PieceType kind = typeOf(p);
-    (b.*BoardSetOfKind[kind])[c] ^= squares.all;
-    if (kind == Queen) b.bishopMovers[c] ^= squares.all;
+    flipKind(b, c, kind, squares.all);
     b.occupied[c] ^= squares.all;
     b.allOccupied ^= squares.all;
     b.occupied90 ^= squares.r90;

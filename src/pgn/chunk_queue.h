@@ -153,8 +153,6 @@ class ChunkCursor final : public ByteSource {
     std::uint64_t start() const override { return offset_; }
 
     bool abandoned() const { return abandoned_; }
-    // The chunk the cursor reads at present (the next one once it is past a chunk's end).
-    std::uint64_t index() const { return index_; }
 
     void (*beforeWait)(void* context) = nullptr;
     void* waitContext = nullptr;

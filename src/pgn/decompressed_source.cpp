@@ -207,7 +207,8 @@ bool DecompressedSource::next(ByteWindow& window) {
             }
         }
         const std::uint64_t size = static_cast<std::uint64_t>(window.end - window.begin);
-        window.offset = bytesOut_.fetch_add(size, std::memory_order_relaxed);
+        window.offset = bytesOut_;
+        bytesOut_ += size;
         return true;
     }
 }

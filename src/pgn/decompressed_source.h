@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,10 +43,8 @@ class DecompressedSource final : public ByteSource {
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
 
-    // The decompressed bytes handed out so far (what the PGN readers see), and the bytes read
-    // from the descriptor; both may be read from any thread.
-    std::uint64_t bytesOut() const { return bytesOut_.load(std::memory_order_relaxed); }
-    std::uint64_t bytesIn() const { return input_.bytesIn(); }
+    // The decompressed bytes handed out so far (what the PGN readers see).
+    std::uint64_t bytesOut() const { return bytesOut_; }
 
     // Sets the hook called while the descriptor stays silent (see PackedInput); null for none.
     void setPauseHook(PackedInput::PauseHook hook, void* context) {
@@ -93,7 +90,7 @@ class DecompressedSource final : public ByteSource {
     bool judgedGiven_ = true;
     Piece afterJudged_ = Piece::Bytes;
 
-    std::atomic<std::uint64_t> bytesOut_{0};
+    std::uint64_t bytesOut_ = 0;
 };
 
 // Fills the queue with the decompressed bytes of `source` until their end, a failure or a stop;

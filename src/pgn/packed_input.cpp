@@ -18,6 +18,5 @@ ssize_t PackedInput::read(unsigned char* buffer, std::size_t size) {
         error_ = errno;
         return -1;
     }
-    bytesIn_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     return n;
 }

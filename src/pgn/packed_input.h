@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,14 +34,10 @@ class PackedInput {
         hookContext_ = context;
     }
 
-    // The bytes read so far; may be read from any thread.
-    std::uint64_t bytesIn() const { return bytesIn_.load(std::memory_order_relaxed); }
-
   private:
     StartedInput input_;
     const bool waitsForData_;
     PauseHook hook_ = nullptr;
     void* hookContext_ = nullptr;
     int error_ = 0;
-    std::atomic<std::uint64_t> bytesIn_{0};
 };

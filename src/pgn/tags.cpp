@@ -95,10 +95,6 @@ PgnTag::PgnTag(const char* tagName, const char* tagValue) : name(nullptr), value
 
 PgnTag::~PgnTag() { delete[] name; }
 
-void PgnTag::assign(const char* tagName, const char* tagValue) {
-    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
-}
-
 void PgnTag::assign(const char* tagName, std::size_t nameLength, const char* tagValue,
                     std::size_t valueLength) {
     const std::size_t nameSize = nameLength + 1;

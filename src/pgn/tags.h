@@ -22,9 +22,8 @@ struct PgnTag {
     PgnTag& operator=(const PgnTag&) = delete;
     PgnTag& operator=(PgnTag&&) = delete;
 
-    // Makes the tag hold copies of other texts, in its own allocation when they fit there.
-    void assign(const char* tagName, const char* tagValue);
-    // The same for texts of known lengths, which are copied up to their ends.
+    // Makes the tag hold copies of other texts of known lengths, copied up to their ends, in its
+    // own allocation when they fit there.
     void assign(const char* tagName, std::size_t nameLength, const char* tagValue,
                 std::size_t valueLength);
 

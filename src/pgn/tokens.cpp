@@ -269,13 +269,6 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
     return readTokenInto<false>(input, text);
 }
 
-PgnToken readToken(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
-    TokenText text(tokenText, capacity);
-    const PgnToken kind = readTokenInto<false>(input, text);
-    length = text.length;
-    return kind;
-}
-
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
     for (;;) {
         TokenText text(tokenText, capacity);

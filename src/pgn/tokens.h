@@ -22,8 +22,7 @@ constexpr int TokenBufferSize = 2048;
 // and the text is zero-terminated, except for EndOfInput). An overlong token is read to its end and
 // cut to the buffer.
 PgnToken readToken(PgnInput& input, char* tokenText, int capacity);
-// The same, and `length` is set to the number of characters stored (0 for EndOfInput).
-PgnToken readToken(PgnInput& input, char* tokenText, int capacity, std::size_t& length);
-// The same, but move numbers are read past: the next token of any other kind. For readers to
-// which move numbers mean nothing; they are half the tokens of most move texts.
+// The same, but move numbers are read past: the next token of any other kind, and `length` is set
+// to the number of characters stored (0 for EndOfInput). For readers to which move numbers mean
+// nothing; they are half the tokens of most move texts.
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length);
