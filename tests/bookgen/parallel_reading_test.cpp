@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "bookgen/driver.h"
+#include "support/publish_text.h"
 #include "support/stream_text.h"
 
 namespace {
@@ -33,23 +34,6 @@ struct Written {
     std::string both;  // the two streams as one file receives them (2>&1)
     int status = -1;
 };
-
-// Fills a queue with the text, each chunk taking at most `piece` bytes (a pipe's short reads).
-void fillFromText(const std::string& text, std::size_t piece, ChunkQueue& queue) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        Chunk* chunk = queue.emptyChunk();
-        if (chunk == nullptr) return;
-        std::size_t n = text.size() - at;
-        if (n > queue.chunkSize()) n = queue.chunkSize();
-        if (n > piece) n = piece;
-        std::memcpy(chunk->bytes, text.data() + at, n);
-        chunk->size = n;
-        at += n;
-        queue.publish(chunk);
-    }
-    queue.finish(0);
-}
 
 // How a parallel run is set up: 0 workers means the reading in order.
 struct Way {
@@ -76,7 +60,7 @@ int readWith(const std::string& text, const Settings& settings, const Way& way, 
     plan.workers = way.workers;
     plan.chunkSize = way.chunkSize;
     plan.threadLimit = way.threadLimit;
-    plan.fill = [&text, &way](ChunkQueue& queue) { fillFromText(text, way.piece, queue); };
+    plan.fill = [&text, &way](ChunkQueue& queue) { publishText(queue, text, way.piece); };
     const std::optional<int> status = readGamesInParallel(settings, out, err, plan);
     return status ? *status : -100;
 }
@@ -391,18 +375,7 @@ TEST(ParallelReading, AReadErrorEndsBothReadingsAlike) {
         ParallelPlan plan;
         plan.workers = 3;
         plan.chunkSize = 300;
-        plan.fill = [&before](ChunkQueue& queue) {
-            std::size_t at = 0;
-            while (at < before.size()) {
-                Chunk* chunk = queue.emptyChunk();
-                std::size_t n = before.size() - at < 300 ? before.size() - at : 300;
-                std::memcpy(chunk->bytes, before.data() + at, n);
-                chunk->size = n;
-                at += n;
-                queue.publish(chunk);
-            }
-            queue.finish(EIO);
-        };
+        plan.fill = [&before](ChunkQueue& queue) { publishText(queue, before, 300, EIO); };
         const std::optional<int> status = readGamesInParallel(Settings{}, out, err, plan);
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 1);

@@ -15,23 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "pgn/input_stream.h"
+#include "support/publish_text.h"
 
 namespace {
-
-// Publishes text in chunks cut at the given sizes (the last one takes the rest), then ends the
-// input with `error`.
-void publish(ChunkQueue& queue, const std::string& text, std::size_t piece, int error = 0) {
-    for (std::size_t at = 0; at < text.size();) {
-        Chunk* chunk = queue.emptyChunk();
-        ASSERT_NE(chunk, nullptr);
-        const std::size_t n = text.size() - at < piece ? text.size() - at : piece;
-        std::memcpy(chunk->bytes, text.data() + at, n);
-        chunk->size = n;
-        at += n;
-        queue.publish(chunk);
-    }
-    queue.finish(error);
-}
 
 std::string readAll(PgnInput& input) {
     std::string text;
@@ -45,7 +31,7 @@ std::string readAll(PgnInput& input) {
 TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {
     const std::string text = "[Event \"A\"]\r\n1. e4 e5 {a\nb} 1-0\n\n[Event \"B\"]\n*\n";
     ChunkQueue queue(5, 64);
-    publish(queue, text, 5);
+    publishText(queue, text, 5);
     for (std::size_t from = 0; from <= text.size(); ++from) {
         SCOPED_TRACE(from);
         ChunkCursor cursor(queue, from / 5, from);
@@ -63,7 +49,7 @@ TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {
 TEST(ChunkCursor, StopsAtItsLastChunkOrAtTheInputsEnd) {
     const std::string text(23, 'x');
     ChunkQueue queue(5, 64);
-    publish(queue, text, 5, EIO);
+    publishText(queue, text, 5, EIO);
     {
         ChunkCursor cursor(queue, 1, 7, 2);
         PgnInput input(cursor);
