@@ -48,8 +48,7 @@ HashCode Board::computeHashCode() const {
     Bitboard all = occupied[White] | occupied[Black];
     for (Square sq = all.popFirst(); sq != InvalidSquare; sq = all.popFirst())
         h ^= PieceKeys[sq][contents[sq]];
-    const Square e = enPassantSquare[oppositeColor(sideToMove)];
-    h ^= EnPassantKeys[e == InvalidSquare ? 0 : e];
+    h ^= EnPassantStateKeys[enPassantSquare[oppositeColor(sideToMove)]];
     h ^= BlackCastleKeys[castleStatus[Black]] ^ WhiteCastleKeys[castleStatus[White]];
     return h.withSideToMove(sideToMove == Black);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "chess/hash_code.h"
@@ -76,3 +77,12 @@ inline constexpr const HashCode (&PieceKeys)[64][16] = Keys.piece;
 inline constexpr const HashCode (&EnPassantKeys)[64] = Keys.enPassant;
 inline constexpr const HashCode (&WhiteCastleKeys)[6] = Keys.whiteCastle;
 inline constexpr const HashCode (&BlackCastleKeys)[6] = Keys.blackCastle;
+
+// The en passant key of a side's en passant state as the Board records it: the key of the square,
+// and for InvalidSquare (none) the key of entry 0. A move changes the state with two reads of it
+// and no test for none.
+inline constexpr std::array<HashCode, InvalidSquare + 1> EnPassantStateKeys = [] {
+    std::array<HashCode, InvalidSquare + 1> t{};
+    for (int sq = 0; sq <= InvalidSquare; ++sq) t[sq] = Keys.enPassant[sq < 64 ? sq : 0];
+    return t;
+}();

@@ -48,15 +48,16 @@ static void updateCastlingAfter(Board& b, const Move& m, ColorType c) {
     }
 }
 
-// What every move does to the en passant state before its pieces move: the key of the opponent's
-// en passant square gives way to the key of none (which is the same key when there was none), a
-// table read instead of a branch, and both squares are cleared. Returns the opponent's square,
-// which an en passant capture takes.
-static Square clearEnPassant(Board& b, ColorType c) {
+// What every move does to the en passant state before its pieces move: the opponent's square
+// lapses and the mover's becomes `advanced` (InvalidSquare but for a pawn's advance of two
+// squares), one key giving way to the other. The mover's own square was none already. Returns
+// the opponent's square, which an en passant capture takes.
+static Square passEnPassant(Board& b, ColorType c, Square advanced) {
     const ColorType o = oppositeColor(c);
     const Square passed = b.enPassantSquare[o];
-    b.hashCode ^= EnPassantKeys[passed == InvalidSquare ? 0 : passed] ^ EnPassantKeys[0];
-    b.enPassantSquare[o] = b.enPassantSquare[c] = InvalidSquare;
+    b.hashCode ^= EnPassantStateKeys[passed] ^ EnPassantStateKeys[advanced];
+    b.enPassantSquare[o] = InvalidSquare;
+    b.enPassantSquare[c] = advanced;
     return passed;
 }
 
@@ -71,7 +72,7 @@ static void handOver(Board& b, ColorType c, CheckStatus after) {
 // that it needs few registers.
 [[gnu::noinline]] static void applySpecialMove(Board& b, const Move& m, CheckStatus after) {
     const ColorType c = b.sideToMove;
-    const Square passed = clearEnPassant(b, c);
+    const Square passed = passEnPassant(b, c, InvalidSquare);
     if (m.moveType == KCastle || m.moveType == QCastle) {
         const bool kingSide = m.moveType == KCastle;
         const CastlingSquares& cs = castlingSquares(c, kingSide);
@@ -105,16 +106,15 @@ constexpr unsigned CastlingKinds = 1u << Rook | 1u << King;
     // would be read again after every store to the board.
     const Move move = m;
     const ColorType c = b.sideToMove;
-    clearEnPassant(b, c);
+    // A pawn's advance of two squares records its square, chosen without a branch: whether a
+    // pawn's move is one follows no pattern. (All bits of a word for yes: compilers make branches
+    // again of a plain condition here.) Such an advance changes bit 4 of the square alone; a
+    // pawn's other moves change bit 3 or bit 0.
+    const int twoSquares =
+        -static_cast<int>((move.movedPiece == Pawn) & ((move.from ^ move.to) == 16));
+    passEnPassant(b, c, (move.to & twoSquares) | (InvalidSquare & ~twoSquares));
     if (move.capturedPiece != Empty) removePiece(b, move.to);
     movePiece(b, move.from, move.to);
-    // A pawn's advance of two squares records its square, chosen without a branch: whether a
-    // pawn's move is one follows no pattern. Otherwise the key of none gives way to itself.
-    // (All bits of a word for yes: compilers make branches again of a plain condition here.)
-    const int twoSquares =
-        -static_cast<int>((move.movedPiece == Pawn) & (std::abs(move.to - move.from) == 16));
-    b.hashCode ^= EnPassantKeys[0] ^ EnPassantKeys[move.to & twoSquares];
-    b.enPassantSquare[c] = (move.to & twoSquares) | (InvalidSquare & ~twoSquares);
     // Whether castling is still open changes once a game; the kinds, with every move.
     if (castlingOpen(b) &&
         ((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0)
