@@ -14,7 +14,7 @@ Bitboard KingAttacks[64];
 Bitboard PawnAttacks[64][2];
 Bitboard DiagonalA1H8[64];
 Bitboard DiagonalA8H1[64];
-Bitboard LineMasks[64][4];
+Bitboard LineMasks[64][5];
 int8_t Direction[64][64];
 uint8_t PatternIndex[256][8];
 uint8_t PatternBlockers[64];
@@ -96,6 +96,7 @@ static void buildSquareTables() {
         LineMasks[sq][1] = FileMask[FileOf[sq]];
         LineMasks[sq][2] = DiagonalA1H8[sq];
         LineMasks[sq][3] = DiagonalA8H1[sq];
+        LineMasks[sq][4] = Bitboard{};
     }
 }
 

@@ -45,8 +45,9 @@ extern Bitboard PawnAttacks[64][2];
 extern Bitboard DiagonalA1H8[64];
 extern Bitboard DiagonalA8H1[64];
 // [sq][line]: the four lines through sq (rank, file, a1-h8 and a8-h1 diagonals, the order of the
-// slider lookups' Line), sq included; the masks above by the line's number.
-extern Bitboard LineMasks[64][4];
+// slider lookups' Line), sq included; the masks above by the line's number. A fifth entry, empty,
+// stands for no line.
+extern Bitboard LineMasks[64][5];
 // Step from a towards b along a shared line (+-1, +-8, +-7, +-9), 0 when none or a == b.
 extern int8_t Direction[64][64];
 

@@ -17,16 +17,15 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
                 .isEmpty();
 }
 
-// Whether, after a plain move, a slider of the mover sees the other king k along the line that
-// step d runs on (none for 0). Whether there is a line and whether the moving piece moves along
-// it follow no pattern from one move to the next, so they are masks rather than branches; the
-// one branch, on a line that holds such a slider, is seldom taken.
-inline bool lineGivesCheck(const Board& b, const Move& m, Square k, int d) {
-    const Line line = lineOf(d);
+// Whether, after a plain move, a slider of the mover sees the other king k along the line (none
+// along Line::None). Whether the moving piece moves along it follows no pattern from one move to
+// the next, so it is a mask rather than a branch; the one branch, on a line that holds such a
+// slider, is seldom taken.
+inline bool lineGivesCheck(const Board& b, const Move& m, Square k, Line line) {
     const Bitboard moved = (SquareMask[m.from] | SquareMask[m.to]) &
                            allOrNone(movesAlong(static_cast<PieceType>(m.movedPiece), line));
     const Bitboard sliders = slidersAlong(b, b.sideToMove, line) ^ moved;
-    return sliderSeesAfterMove(b, k, line, d != 0, sliders, m.from, m.to);
+    return sliderSeesAfterMove(b, k, line, sliders, m.from, m.to);
 }
 
 // givesCheckByTrial's answer for a position in which the side not to move is not in check, as in
@@ -42,6 +41,6 @@ inline bool givesCheck(const Board& b, const Move& m) {
     const Bitboard direct = (PawnAttacks[k][c] & allOrNone(m.movedPiece == Pawn)) |
                             (KnightAttacks[k] & allOrNone(m.movedPiece == Knight));
     // The three answers are cheap, so all are taken and joined as integers, without a branch.
-    return (int{direct.isSet(m.to)} | int{lineGivesCheck(b, m, k, Direction[k][m.to])} |
-            int{lineGivesCheck(b, m, k, Direction[k][m.from])}) != 0;
+    return (int{direct.isSet(m.to)} | int{lineGivesCheck(b, m, k, LineBetween[k][m.to])} |
+            int{lineGivesCheck(b, m, k, LineBetween[k][m.from])}) != 0;
 }

@@ -15,11 +15,10 @@
 // block, and the piece taken attacks no more.
 inline bool opensLineToKing(const Board& b, const Move& m) {
     const Square king = b.kingSquare[b.sideToMove];
-    const int d = Direction[king][m.from];
-    const Line line = lineOf(d);
+    const Line line = LineBetween[king][m.from];
     const Bitboard sliders =
         slidersAlong(b, oppositeColor(b.sideToMove), line).andNot(SquareMask[m.to]);
-    return sliderSeesAfterMove(b, king, line, d != 0, sliders, m.from, m.to);
+    return sliderSeesAfterMove(b, king, line, sliders, m.from, m.to);
 }
 
 // A king's step (no castling) leaves the king attacked when an enemy piece attacks its

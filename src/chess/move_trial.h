@@ -26,12 +26,11 @@ inline Bitboard occupancyAfterAlong(const Board& b, Square from, Square to, Line
 }
 
 // Whether one of `sliders`, pieces that move along `line`, sees sq along it once the piece on from
-// has gone to to. `onLine` is false where the square the caller asks about shares no line with sq:
-// a mask then, not a branch, as it follows no pattern from one move to the next. The occupancy
-// after the move is read only when such a slider stands on the line.
-inline bool sliderSeesAfterMove(const Board& b, Square sq, Line line, bool onLine,
-                                const Bitboard& sliders, Square from, Square to) {
-    if (!(lineMask(sq, line) & allOrNone(onLine)).intersects(sliders)) return false;
+// has gone to to; never along Line::None, which holds no square. The occupancy after the move is
+// read only when such a slider stands on the line.
+inline bool sliderSeesAfterMove(const Board& b, Square sq, Line line, const Bitboard& sliders,
+                                Square from, Square to) {
+    if (!lineMask(sq, line).intersects(sliders)) return false;
     return lineBlockers(sq, line, occupancyAfterAlong(b, from, to, line)).intersects(sliders);
 }
 

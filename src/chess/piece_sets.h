@@ -82,16 +82,19 @@ inline Bitboard piecesOfKind(const Board& b, ColorType side, PieceType kind) {
 
 // The Board's array of the sliders that move along each line, by Line: the rook movers along
 // ranks and files, the bishop movers along diagonals. A table read, not a branch on the line.
-inline constexpr Bitboard (Board::*SlidersAlong[4])[2] = {
-    &Board::rookMovers, &Board::rookMovers, &Board::bishopMovers, &Board::bishopMovers};
+// Along Line::None, where every set is empty, any array does.
+inline constexpr Bitboard (Board::*SlidersAlong[5])[2] = {&Board::rookMovers, &Board::rookMovers,
+                                                          &Board::bishopMovers,
+                                                          &Board::bishopMovers, &Board::rookMovers};
 
 inline const Bitboard& slidersAlong(const Board& b, ColorType side, Line line) {
     return (b.*SlidersAlong[static_cast<int>(line)])[side];
 }
 
 // The Board's occupancy that the lookups along each line read, by Line (see OccupancyAlong).
-inline constexpr Bitboard Board::*BoardOccupancyAlong[4] = {
-    &Board::allOccupied, &Board::occupied90, &Board::occupiedA1H8, &Board::occupiedA8H1};
+inline constexpr Bitboard Board::*BoardOccupancyAlong[5] = {
+    &Board::allOccupied, &Board::occupied90, &Board::occupiedA1H8, &Board::occupiedA8H1,
+    &Board::allOccupied};
 
 inline const Bitboard& occupancyAlong(const Board& b, Line line) {
     return b.*BoardOccupancyAlong[static_cast<int>(line)];

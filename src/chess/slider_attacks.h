@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "chess/bitboard.h"
 #include "chess/geometry.h"
@@ -11,8 +12,10 @@
 // (attacks, the pieces reaching a square, pins, checks, whether a path is free) is answered
 // from sliderAttackers, through the nearest occupied squares along one line.
 
-// The four lines through a square.
-enum class Line { Rank, File, A1H8, A8H1 };  // A1H8: steps of 7; A8H1: steps of 9
+// The four lines through a square (A1H8: steps of 7; A8H1: steps of 9), and None: the line of two
+// squares that share none. Every set along None is empty, so that a question about two squares
+// that may share a line needs no test of whether they do.
+enum class Line : uint8_t { Rank, File, A1H8, A8H1, None };
 
 // The line a step runs along: +-1 a rank, +-8 a file, +-7 the a1-h8 way, +-9 the a8-h1 way, two
 // bits a step from -9 up, packed in one word. Neither a switch nor a table: the step between a
@@ -34,10 +37,28 @@ inline constexpr uint64_t LinesOfSteps = [] {
 // The line of a Direction value; 0, no line, gives a line that the callers mask out.
 constexpr Line lineOf(int d) { return static_cast<Line>(LinesOfSteps >> (2 * (d + 9)) & 3); }
 
+// The line two squares share, by square and square: Line::None for two squares that share none
+// and for a square and itself. One table read where the line between a king and another square
+// is asked for every move, in place of the Direction read, the step's line and a mask for none.
+inline constexpr std::array<std::array<Line, 64>, 64> LineBetween = [] {
+    std::array<std::array<Line, 64>, 64> t{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int ra = a / 8, fa = a % 8, rb = b / 8, fb = b % 8;
+            t[a][b] = a == b               ? Line::None
+                      : ra == rb           ? Line::Rank
+                      : fa == fb           ? Line::File
+                      : ra + fa == rb + fb ? Line::A1H8
+                      : ra - fa == rb - fb ? Line::A8H1
+                                           : Line::None;
+        }
+    return t;
+}();
+
 // Rooks and queens move along ranks and files, bishops and queens along diagonals.
 constexpr bool isStraight(Line line) { return line == Line::Rank || line == Line::File; }
 
-// The lines each kind moves along, as bits by Line, by PieceType.
+// The lines each kind moves along, as bits by Line, by PieceType (none along Line::None).
 inline constexpr std::array<unsigned, 8> LinesOfKind = [] {
     std::array<unsigned, 8> t{};
     t[Rook] = 1u << static_cast<int>(Line::Rank) | 1u << static_cast<int>(Line::File);
@@ -51,8 +72,8 @@ constexpr bool movesAlong(PieceType kind, Line line) {
     return (LinesOfKind[kind] >> static_cast<int>(line) & 1) != 0;
 }
 
-// Every square of the line through sq, sq included. A table read rather than a switch, for the
-// lines that are known only at run time.
+// Every square of the line through sq, sq included (none along Line::None). A table read rather
+// than a switch, for the lines that are known only at run time.
 inline const Bitboard& lineMask(Square sq, Line line) {
     return LineMasks[sq][static_cast<int>(line)];
 }
@@ -66,9 +87,10 @@ inline unsigned patternAt(uint64_t occupancyBits, int byte, int shift, int lengt
 }
 
 // The occupancy that the lookups along each line read, by Line: the plain one for ranks, the
-// rotated ones for files and diagonals.
-inline constexpr Bitboard Occupancy::*OccupancyAlong[4] = {&Occupancy::all, &Occupancy::r90,
-                                                           &Occupancy::a1h8, &Occupancy::a8h1};
+// rotated ones for files and diagonals; the plain one for Line::None, along which nothing is
+// looked up.
+inline constexpr Bitboard Occupancy::*OccupancyAlong[5] = {
+    &Occupancy::all, &Occupancy::r90, &Occupancy::a1h8, &Occupancy::a8h1, &Occupancy::all};
 
 constexpr const Bitboard& occupancyAlong(const Occupancy& occ, Line line) {
     return occ.*OccupancyAlong[static_cast<int>(line)];
@@ -76,7 +98,7 @@ constexpr const Bitboard& occupancyAlong(const Occupancy& occ, Line line) {
 
 // The nearest occupied square on each side of sq along the line (none, one or two squares),
 // read with the blocker-pattern tables from that line's occupancy (occupancyAlong); sq's own
-// occupancy does not matter.
+// occupancy does not matter. The line is one of the four.
 inline Bitboard lineBlockers(Square sq, Line line, const Bitboard& lineOccupancy) {
     const uint64_t bits = lineOccupancy.value();
     switch (line) {

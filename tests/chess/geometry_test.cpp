@@ -50,6 +50,21 @@ TEST(Geometry, Direction) {
     for (const Case& c : cases) EXPECT_EQ(Direction[sq(c.a)][sq(c.b)], c.d) << c.a << c.b;
 }
 
+// The line of two squares is the line of the step between them, and None where there is no
+// step; along None there are no squares.
+TEST(Geometry, LineBetweenIsTheLineOfTheStep) {
+    for (Square a = 0; a < 64; ++a) {
+        EXPECT_TRUE(lineMask(a, Line::None).isEmpty()) << a;
+        for (Square b = 0; b < 64; ++b) {
+            const int d = Direction[a][b];
+            ASSERT_EQ(LineBetween[a][b], d == 0 ? Line::None : lineOf(d)) << a << " " << b;
+            if (d != 0) {
+                EXPECT_TRUE(lineMask(a, LineBetween[a][b]).isSet(b)) << a << " " << b;
+            }
+        }
+    }
+}
+
 TEST(Geometry, RotationsAreBijections) {
     bool seen90[64] = {}, seenA[64] = {}, seenB[64] = {};
     for (int s = 0; s < 64; ++s) {
