@@ -23,7 +23,7 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
 // slider, is seldom taken.
 inline bool lineGivesCheck(const Board& b, const Move& m, Square k, Line line) {
     const Bitboard moved = (SquareMask[m.from] | SquareMask[m.to]) &
-                           allOrNone(movesAlong(static_cast<PieceType>(m.movedPiece), line));
+                           MovesAlongMask[m.movedPiece][static_cast<int>(line)];
     const Bitboard sliders = slidersAlong(b, b.sideToMove, line) ^ moved;
     return sliderSeesAfterMove(b, k, line, sliders, m.from, m.to);
 }

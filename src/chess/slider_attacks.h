@@ -72,6 +72,17 @@ constexpr bool movesAlong(PieceType kind, Line line) {
     return (LinesOfKind[kind] >> static_cast<int>(line) & 1) != 0;
 }
 
+// The same answer as a set, by PieceType and Line: every square when the kind moves along the
+// line, none when not. One read where the answer masks a set.
+inline constexpr std::array<std::array<Bitboard, 5>, 8> MovesAlongMask = [] {
+    std::array<std::array<Bitboard, 5>, 8> t{};
+    for (int kind = 0; kind < 8; ++kind)
+        for (int line = 0; line < 5; ++line)
+            t[kind][line] =
+                allOrNone(movesAlong(static_cast<PieceType>(kind), static_cast<Line>(line)));
+    return t;
+}();
+
 // Every square of the line through sq, sq included (none along Line::None). A table read rather
 // than a switch, for the lines that are known only at run time.
 inline const Bitboard& lineMask(Square sq, Line line) {
