@@ -12,6 +12,7 @@ Bitboard RankMask[9];
 Bitboard KnightAttacks[64];
 Bitboard KingAttacks[64];
 Bitboard PawnAttacks[64][2];
+Bitboard StepAttackers[2][8][64];
 Bitboard DiagonalA1H8[64];
 Bitboard DiagonalA8H1[64];
 Bitboard LineMasks[64][5];
@@ -91,6 +92,13 @@ static void buildSquareTables() {
         for (Square t = 0; t < 64; ++t)
             Direction[sq][t] = static_cast<int8_t>(directionBetween(sq, t));
     }
+    for (int c = 0; c < 2; ++c)
+        for (int kind = 0; kind < 8; ++kind)
+            for (Square sq = 0; sq < 64; ++sq)
+                StepAttackers[c][kind][sq] = kind == Pawn     ? PawnAttacks[sq][c]
+                                             : kind == Knight ? KnightAttacks[sq]
+                                             : kind == King   ? KingAttacks[sq]
+                                                              : Bitboard{};
     for (Square sq = 0; sq < 64; ++sq) {
         LineMasks[sq][0] = RankMask[RowOf[sq]];
         LineMasks[sq][1] = FileMask[FileOf[sq]];

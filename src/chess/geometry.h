@@ -42,6 +42,10 @@ extern Bitboard KnightAttacks[64];
 extern Bitboard KingAttacks[64];
 // [sq][c]: the squares from which a pawn of colour c attacks sq.
 extern Bitboard PawnAttacks[64][2];
+// [c][kind][sq]: the squares from which a pawn, knight or king of colour c attacks sq with its
+// step (PawnAttacks, KnightAttacks, KingAttacks); none for the other kinds, whose attacks run
+// along lines.
+extern Bitboard StepAttackers[2][8][64];
 extern Bitboard DiagonalA1H8[64];
 extern Bitboard DiagonalA8H1[64];
 // [sq][line]: the four lines through sq (rank, file, a1-h8 and a8-h1 diagonals, the order of the

@@ -37,10 +37,10 @@ inline bool givesCheck(const Board& b, const Move& m) {
     if (m.moveType != Normal) return givesCheckByTrial(b, m);
     const ColorType c = b.sideToMove;
     const Square k = b.kingSquare[oppositeColor(c)];
-    // A pawn's or a knight's own attack, taken without a branch on the kind.
-    const Bitboard direct = (PawnAttacks[k][c] & allOrNone(m.movedPiece == Pawn)) |
-                            (KnightAttacks[k] & allOrNone(m.movedPiece == Knight));
-    // The three answers are cheap, so all are taken and joined as integers, without a branch.
-    return (int{direct.isSet(m.to)} | int{lineGivesCheck(b, m, k, LineBetween[k][m.to])} |
+    // A pawn's or a knight's own attack, one read without a branch on the kind (a king never
+    // lands next to the other). The three answers are cheap, so all are taken and joined as
+    // integers, without a branch.
+    return (int{StepAttackers[c][m.movedPiece][k].isSet(m.to)} |
+            int{lineGivesCheck(b, m, k, LineBetween[k][m.to])} |
             int{lineGivesCheck(b, m, k, LineBetween[k][m.from])}) != 0;
 }
