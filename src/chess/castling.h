@@ -9,8 +9,9 @@
 #include "chess/types.h"
 
 // The squares of one castling, for one side: where king and rook start and land, the squares
-// that must be empty and those the king stands on, crosses and reaches, which no enemy piece may
-// attack. Every part of the core that castles reads them from here.
+// that must be empty and those the king crosses and reaches, which no enemy piece may attack
+// (nor the one it stands on, which is whether the side is in check). Every part of the core that
+// castles reads them from here.
 struct CastlingSquares {
     Square kingFrom, kingTo, rookFrom, rookTo;
     Bitboard mustBeEmpty;
@@ -24,8 +25,8 @@ constexpr CastlingSquares makeCastlingSquares(ColorType side, bool kingSide) {
         for (Square s : squares) set |= SquareMask[at(s)];
         return set;
     };
-    if (kingSide) return {at(E1), at(G1), at(H1), at(F1), setOf({F1, G1}), setOf({E1, F1, G1})};
-    return {at(E1), at(C1), at(A1), at(D1), setOf({D1, C1, B1}), setOf({E1, D1, C1})};
+    if (kingSide) return {at(E1), at(G1), at(H1), at(F1), setOf({F1, G1}), setOf({F1, G1})};
+    return {at(E1), at(C1), at(A1), at(D1), setOf({D1, C1, B1}), setOf({D1, C1})};
 }
 
 // [colour][0 king side, 1 queen side]

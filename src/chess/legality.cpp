@@ -84,6 +84,11 @@ bool isLegal(Board& board, const Move& move) {
         if (!listed(moves, count, move)) return false;
     } else if (!generatorLists(board, move)) {
         return false;
+    } else if (move.moveType == KCastle || move.moveType == QCastle) {
+        // Listed, the castling has its landing square unattacked. Neither piece's move changes
+        // that: the king stood, and the rook now stands, next to it on the rank, and the rook's
+        // corner has no square beyond it.
+        return true;
     }
     return !leavesKingAttacked(board, move, inCheck);
 }

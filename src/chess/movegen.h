@@ -19,8 +19,9 @@ bool isPieceTarget(const Board& board, Square from, Square to);
 // The squares of colour's pieces that could move to sq by the movement rules alone.
 int piecesReaching(const Board& board, Square sq, ColorType colour, Square* out);
 // Whether the side to move, not in check, may castle on that side now: the castle status
-// allows it, the squares between king and rook are empty, and neither the king's square nor
-// the squares it crosses and reaches are attacked. The rooks are answered for by the status.
+// allows it, the squares between king and rook are empty, and the squares the king crosses and
+// reaches are not attacked (its own square is not, as the side is not in check). The rooks are
+// answered for by the status.
 bool castlingAllowed(const Board& board, bool kingSide);
 
 // The squares the king of the side to move may step to against the given checkers, in the order
