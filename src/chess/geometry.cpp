@@ -17,6 +17,7 @@ Bitboard DiagonalA1H8[64];
 Bitboard DiagonalA8H1[64];
 Bitboard LineMasks[64][5];
 int8_t Direction[64][64];
+SharedLine SharedLines[64][64];
 uint8_t PatternIndex[256][8];
 uint8_t PatternBlockers[64];
 Bitboard HFileBlockers[64];
@@ -106,6 +107,17 @@ static void buildSquareTables() {
         LineMasks[sq][3] = DiagonalA8H1[sq];
         LineMasks[sq][4] = Bitboard{};
     }
+    for (Square a = 0; a < 64; ++a)
+        for (Square b = 0; b < 64; ++b) {
+            const int step = Direction[a][b] < 0 ? -Direction[a][b] : Direction[a][b];
+            SharedLine& shared = SharedLines[a][b];
+            shared.rookLine = step == 1   ? LineMasks[a][0]
+                              : step == 8 ? LineMasks[a][1]
+                                          : Bitboard{};
+            shared.bishopLine = step == 7   ? LineMasks[a][2]
+                                : step == 9 ? LineMasks[a][3]
+                                            : Bitboard{};
+        }
 }
 
 static void numberPatterns() {

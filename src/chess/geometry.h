@@ -28,6 +28,14 @@ struct DiagonalInfo {
     const Bitboard* table;
 };
 
+// The whole line two squares share, as the line a rook mover moves along (a rank or a file) or
+// as the one a bishop mover moves along (a diagonal); the other is empty, and both are when the
+// squares share no line.
+struct SharedLine {
+    Bitboard rookLine;
+    Bitboard bishopLine;
+};
+
 constexpr int PatternCount = 36;
 constexpr int DiagonalTableSize = 220;
 
@@ -54,6 +62,8 @@ extern Bitboard DiagonalA8H1[64];
 extern Bitboard LineMasks[64][5];
 // Step from a towards b along a shared line (+-1, +-8, +-7, +-9), 0 when none or a == b.
 extern int8_t Direction[64][64];
+// [a][b]: the line a and b share, by the sliders that move along it (none when a == b).
+extern SharedLine SharedLines[64][64];
 
 // Blocker patterns: for an 8-bit occupancy and a position, the nearest occupied position below
 // and above it.

@@ -38,9 +38,25 @@ inline bool givesCheck(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;
     const Square k = b.kingSquare[oppositeColor(c)];
     // A pawn's or a knight's own attack, one read without a branch on the kind (a king never
-    // lands next to the other). The three answers are cheap, so all are taken and joined as
-    // integers, without a branch.
-    return (int{StepAttackers[c][m.movedPiece][k].isSet(m.to)} |
-            int{lineGivesCheck(b, m, k, LineBetween[k][m.to])} |
-            int{lineGivesCheck(b, m, k, LineBetween[k][m.from])}) != 0;
+    // lands next to the other).
+    const bool stepCheck = StepAttackers[c][m.movedPiece][k].isSet(m.to);
+    // The mover's sliders once the move is made. Only one that stands on the line through k and
+    // the destination or the origin, a line it moves along, can have come to see k; mostly there
+    // is none, and then neither line needs a lookup.
+    const Bitboard moved = SquareMask[m.from] | SquareMask[m.to];
+    const Bitboard rooks =
+        b.rookMovers[c] ^ (moved & MovesAlongMask[m.movedPiece][static_cast<int>(Line::Rank)]);
+    const Bitboard bishops =
+        b.bishopMovers[c] ^ (moved & MovesAlongMask[m.movedPiece][static_cast<int>(Line::A1H8)]);
+    const SharedLine& toLine = SharedLines[k][m.to];
+    const SharedLine& fromLine = SharedLines[k][m.from];
+    if (!(((toLine.rookLine | fromLine.rookLine) & rooks) |
+          ((toLine.bishopLine | fromLine.bishopLine) & bishops))
+             .isEmpty()) {
+        // The lines' own answers are cheap, so both are taken and joined as integers, without a
+        // branch.
+        return (int{stepCheck} | int{lineGivesCheck(b, m, k, LineBetween[k][m.to])} |
+                int{lineGivesCheck(b, m, k, LineBetween[k][m.from])}) != 0;
+    }
+    return stepCheck;
 }

@@ -51,16 +51,22 @@ TEST(Geometry, Direction) {
 }
 
 // The line of two squares is the line of the step between them, and None where there is no
-// step; along None there are no squares.
+// step; along None there are no squares. The shared line split by slider is that same line.
 TEST(Geometry, LineBetweenIsTheLineOfTheStep) {
     for (Square a = 0; a < 64; ++a) {
         EXPECT_TRUE(lineMask(a, Line::None).isEmpty()) << a;
         for (Square b = 0; b < 64; ++b) {
             const int d = Direction[a][b];
-            ASSERT_EQ(LineBetween[a][b], d == 0 ? Line::None : lineOf(d)) << a << " " << b;
+            const Line line = LineBetween[a][b];
+            ASSERT_EQ(line, d == 0 ? Line::None : lineOf(d)) << a << " " << b;
             if (d != 0) {
-                EXPECT_TRUE(lineMask(a, LineBetween[a][b]).isSet(b)) << a << " " << b;
+                EXPECT_TRUE(lineMask(a, line).isSet(b)) << a << " " << b;
             }
+            const SharedLine& shared = SharedLines[a][b];
+            const bool straight = line != Line::None && isStraight(line);
+            EXPECT_EQ(shared.rookLine, straight ? lineMask(a, line) : Bitboard{}) << a << " " << b;
+            EXPECT_EQ(shared.bishopLine, straight ? Bitboard{} : lineMask(a, line))
+                << a << " " << b;
         }
     }
 }
