@@ -14,10 +14,17 @@
 // (no en passant) can only expose its king along the line it leaves: the piece arriving can only
 // block, and the piece taken attacks no more.
 inline bool opensLineToKing(const Board& b, const Move& m) {
+    const ColorType o = oppositeColor(b.sideToMove);
     const Square king = b.kingSquare[b.sideToMove];
+    // Mostly no enemy slider stands on the line through the king and the origin, a line it moves
+    // along (a piece taken on the destination attacks no more), and then the line needs no lookup.
+    const SharedLine& shared = SharedLines[king][m.from];
+    if (((shared.rookLine & b.rookMovers[o]) | (shared.bishopLine & b.bishopMovers[o]))
+            .andNot(SquareMask[m.to])
+            .isEmpty())
+        return false;
     const Line line = LineBetween[king][m.from];
-    const Bitboard sliders =
-        slidersAlong(b, oppositeColor(b.sideToMove), line).andNot(SquareMask[m.to]);
+    const Bitboard sliders = slidersAlong(b, o, line).andNot(SquareMask[m.to]);
     return sliderSeesAfterMove(b, king, line, sliders, m.from, m.to);
 }
 
