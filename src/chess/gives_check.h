@@ -37,8 +37,8 @@ inline bool givesCheck(const Board& b, const Move& m) {
     if (m.moveType != Normal) return givesCheckByTrial(b, m);
     const ColorType c = b.sideToMove;
     const Square k = b.kingSquare[oppositeColor(c)];
-    // A pawn's or a knight's own attack, one read without a branch on the kind (a king never
-    // lands next to the other).
+    // The moving piece's own step attack (a pawn's, a knight's or a king's; none for a slider),
+    // one read without a branch on the kind.
     const bool stepCheck = StepAttackers[c][m.movedPiece][k].isSet(m.to);
     // The mover's sliders once the move is made. Only one that stands on the line through k and
     // the destination or the origin, a line it moves along, can have come to see k; mostly there
