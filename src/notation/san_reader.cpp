@@ -95,6 +95,7 @@ static constexpr Bitboard fileSquares(int file) {
 // The shapes most moves are written in, read at once: "e4", "exd5", "Nf3" and "Nxe5", each
 // perhaps with a check or mate sign. Each gives what the general reading gives.
 static bool parseCommonShape(const char* p, SanText& out) {
+    out = SanText{};
     const int c = byteAt(p);
     const PieceType kind = LeadingKind[c];
     if (kind == Empty) return false;
@@ -216,7 +217,8 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
 }
 
 // The search for the mover among the pieces of the named kind that reach the destination.
-static SanReading findMover(Board& board, ColorType side, const SanText& t, Piece target) {
+[[gnu::always_inline]] inline static SanReading findMover(Board& board, ColorType side,
+                                                          const SanText& t, Piece target) {
     const Bitboard sameKind = reachingOfKind(board, t.destination, side, t.piece);
     SanReading r{NullMove, SanStatus::NoMove, side == board.sideToMove, sameKind};
     // A pawn move onto the last rank must name the piece it becomes; such a move without one is
@@ -251,7 +253,10 @@ static SanReading findMover(Board& board, ColorType side, const SanText& t, Piec
     return r;
 }
 
-SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
+// resolveSan, built into each road that reads a text: the common shapes leave out much that the
+// compiler need then not look at.
+[[gnu::always_inline]] inline static SanReading resolve(Board& board, ColorType side,
+                                                        const SanText& t) {
     if (t.castling) {
         const Move move = castlingFromHome(board, side, t.kingSide);
         return answer(move.from == InvalidSquare ? SanStatus::NoMove : SanStatus::Unchecked, move);
@@ -277,10 +282,16 @@ SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
     return answer(SanStatus::Unchecked, move);
 }
 
+SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
+    return resolve(board, side, t);
+}
+
 SanReading readSanMove(Board& board, ColorType side, const char* text) {
     SanText parsed;
+    // The common shapes on a road of their own: no castling, no origin, no promotion.
+    if (parseCommonShape(text, parsed)) return resolve(board, side, parsed);
     if (!parseSan(text, parsed)) return answer(SanStatus::Unreadable);
-    return resolveSan(board, side, parsed);
+    return resolve(board, side, parsed);
 }
 
 Move readSan(Board& board, ColorType side, const char* text) {
