@@ -21,8 +21,9 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     // move, and the compiler sees that they are asked for it.
     const SanReading reading = readSanMove(board, board.sideToMove, san);
     const Move& move = reading.move;
-    if (move.from == InvalidSquare) return false;
-    if (reading.status != SanStatus::Legal && !isLegal(board, move)) return false;
+    // A move read as legal needs no more checking; any other is asked of isLegal, if there is one.
+    if (reading.status != SanStatus::Legal && (move.from == InvalidSquare || !isLegal(board, move)))
+        return false;
     const HashCode keyBefore = board.hashCode;
     // Whether the move gives check, worked out from the position it is played in, is handed to
     // the next: its reading and the check mark below need it.

@@ -1,5 +1,7 @@
 #include "notation/san_reader.h"
 
+#include <array>
+
 #include "chess/castling.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"
@@ -75,29 +77,50 @@ static bool endsAt(const char* p) {
     return *p == '\0' || ((*p == '+' || *p == '#') && p[1] == '\0');
 }
 
+// The kind a move of the common shapes starts with, by its first byte: Pawn for a file letter,
+// the piece of a piece letter other than 'P', Empty for every other byte.
+static constexpr std::array<PieceType, 256> LeadingKind = [] {
+    std::array<PieceType, 256> t{};
+    for (int c = 'a'; c <= 'h'; ++c) t[c] = Pawn;
+    for (PieceType kind : {Knight, Bishop, Rook, Queen, King})
+        t[static_cast<unsigned char>(pieceLetter(kind))] = kind;
+    return t;
+}();
+
+// The squares of a file 1..8.
+static constexpr Bitboard fileSquares(int file) {
+    return Bitboard::fromValue(0x0101010101010101ull << (file - 1));
+}
+
 // The shapes most moves are written in, read at once: "e4", "exd5", "Nf3" and "Nxe5", each
 // perhaps with a check or mate sign. Each gives what the general reading gives.
 static bool parseCommonShape(const char* p, SanText& out) {
+    out = SanText{};
     const int c = byteAt(p);
-    if (c >= 'a' && c <= 'h') {
-        const bool capture = p[1] == 'x';
-        const Square to = squareFromText(p + (capture ? 2 : 0));
-        if (to == InvalidSquare || !endsAt(p + (capture ? 4 : 2))) return false;
-        out.piece = Pawn;
-        out.fileHint = c - 'a' + 1;
-        out.capture = capture;
-        out.destination = to;
-        return true;
-    }
-    const PieceType piece = pieceFromLetter(static_cast<char>(c));
-    if (piece < Knight || piece > King) return false;
+    const PieceType kind = LeadingKind[c];
+    if (kind == Empty) return false;
     const bool capture = p[1] == 'x';
-    const Square to = squareFromText(p + (capture ? 2 : 1));
-    if (to == InvalidSquare || !endsAt(p + (capture ? 4 : 3))) return false;
-    out.piece = piece;
+    // The destination follows the 'x', or else the piece letter; a pawn's starts the text.
+    const int at = capture ? 2 : int{kind != Pawn};
+    const Square to = squareFromText(p + at);
+    if (to == InvalidSquare || !endsAt(p + at + 2)) return false;
+    out.piece = kind;
+    if (kind == Pawn) {
+        out.fileHint = c - 'a' + 1;
+        out.origins = fileSquares(out.fileHint);
+    }
     out.capture = capture;
     out.destination = to;
     return true;
+}
+
+// The squares that fit the file and rank hints; a hint outside the board fits none.
+static Bitboard hintedSquares(int fileHint, int rankHint) {
+    Bitboard squares = ~Bitboard{};
+    if (fileHint != 0) squares &= fileHint >= 1 && fileHint <= 8 ? FileMask[fileHint] : Bitboard{};
+    if (rankHint != 0)
+        squares &= rankHint >= 1 && rankHint <= 8 ? RankMask[9 - rankHint] : Bitboard{};
+    return squares;
 }
 
 bool parseSan(const char* text, SanText& out) {
@@ -158,6 +181,7 @@ bool parseSan(const char* text, SanText& out) {
 
     out.destination = squareFromText(p);
     if (out.destination == InvalidSquare) return false;
+    out.origins = hintedSquares(out.fileHint, out.rankHint);
     // Only the promotion is read behind the destination; check signs and marks do not matter.
     const int behind = byteAt(p + 2);
     if (behind == '=') {
@@ -169,15 +193,6 @@ bool parseSan(const char* text, SanText& out) {
         return isPromotionPiece(out.promotion);
     }
     return true;
-}
-
-// The squares that fit the file and rank hints; a hint outside the board fits none.
-static Bitboard hintedSquares(int fileHint, int rankHint) {
-    Bitboard squares = ~Bitboard{};
-    if (fileHint != 0) squares &= fileHint >= 1 && fileHint <= 8 ? FileMask[fileHint] : Bitboard{};
-    if (rankHint != 0)
-        squares &= rankHint >= 1 && rankHint <= 8 ? RankMask[9 - rankHint] : Bitboard{};
-    return squares;
 }
 
 // Whether side's king is safe once the move is made. For the side to move the trial runs on the
@@ -202,22 +217,17 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
 }
 
 // The search for the mover among the pieces of the named kind that reach the destination.
-static SanReading findMover(Board& board, ColorType side, const SanText& t, Piece target) {
-    SanReading r;
-    r.sameKind = reachingOfKind(board, t.destination, side, t.piece);
-    r.sameKindKnown = side == board.sideToMove;
+[[gnu::always_inline]] inline static SanReading findMover(Board& board, ColorType side,
+                                                          const SanText& t, Piece target) {
+    const Bitboard sameKind = reachingOfKind(board, t.destination, side, t.piece);
+    SanReading r{NullMove, SanStatus::NoMove, side == board.sideToMove, sameKind};
     // A pawn move onto the last rank must name the piece it becomes; such a move without one is
     // never handed on, since making it would put no real piece on the board.
     if (t.piece == Pawn && rankFor(t.destination, board.sideToMove) == 8 &&
-        !isPromotionPiece(t.promotion)) {
-        r.status = SanStatus::NoMove;
+        !isPromotionPiece(t.promotion))
         return r;
-    }
-    Bitboard candidates = r.sameKind & hintedSquares(t.fileHint, t.rankHint);
-    if (candidates.isEmpty()) {
-        r.status = SanStatus::NoMove;
-        return r;
-    }
+    Bitboard candidates = sameKind & t.origins;
+    if (candidates.isEmpty()) return r;
     const bool inCheck = board.checkStatus() == InCheck;
     // The candidates' moves differ in their origin only: pieces of one kind going to one square
     // (two pawns that reach an empty square both push, so neither takes en passant).
@@ -243,7 +253,10 @@ static SanReading findMover(Board& board, ColorType side, const SanText& t, Piec
     return r;
 }
 
-SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
+// resolveSan, built into each road that reads a text: the common shapes leave out much that the
+// compiler need then not look at.
+[[gnu::always_inline]] inline static SanReading resolve(Board& board, ColorType side,
+                                                        const SanText& t) {
     if (t.castling) {
         const Move move = castlingFromHome(board, side, t.kingSide);
         return answer(move.from == InvalidSquare ? SanStatus::NoMove : SanStatus::Unchecked, move);
@@ -269,10 +282,16 @@ SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
     return answer(SanStatus::Unchecked, move);
 }
 
+SanReading resolveSan(Board& board, ColorType side, const SanText& t) {
+    return resolve(board, side, t);
+}
+
 SanReading readSanMove(Board& board, ColorType side, const char* text) {
     SanText parsed;
+    // The common shapes on a road of their own: no castling, no origin, no promotion.
+    if (parseCommonShape(text, parsed)) return resolve(board, side, parsed);
     if (!parseSan(text, parsed)) return answer(SanStatus::Unreadable);
-    return resolveSan(board, side, parsed);
+    return resolve(board, side, parsed);
 }
 
 Move readSan(Board& board, ColorType side, const char* text) {

@@ -18,6 +18,7 @@ struct SanText {
     PieceType piece = InvalidPiece;
     int fileHint = 0;  // the origin's file 1..8 when given, 0 when not (other values match none)
     int rankHint = 0;  // the origin's rank 1..8 when given, 0 when not (9 matches none)
+    Bitboard origins = ~Bitboard{};  // the squares that fit the hints
     bool originWritten = false;
     Square origin = InvalidSquare;  // when written out; InvalidSquare for an unreadable one
     bool capture = false;           // an 'x', or a pawn's file letter followed by a letter

@@ -1,5 +1,8 @@
 #include "notation/san_writer.h"
 
+#include <array>
+#include <cstring>
+
 #include "chess/geometry.h"
 #include "chess/gives_check.h"
 #include "chess/make_move.h"
@@ -37,10 +40,17 @@ static char* writeText(char* out, const char* text) {
     return out;
 }
 
+// The names of the squares, "a8" ... "h1", for writing a square with one two-byte copy.
+static constexpr std::array<std::array<char, 2>, 64> SquareNames = [] {
+    std::array<std::array<char, 2>, 64> t{};
+    for (Square square = 0; square < 64; ++square)
+        t[square] = {fileLetter(square), rankDigit(square)};
+    return t;
+}();
+
 static char* writeSquare(char* out, Square square) {
-    *out++ = fileLetter(square);
-    *out++ = rankDigit(square);
-    return out;
+    std::memcpy(out, SquareNames[square].data(), 2);
+    return out + 2;
 }
 
 // The origin file, rank or square a piece move needs to tell it from another piece of its kind
@@ -75,11 +85,7 @@ int writeMoveText(const Board& board, const Move& move, char* out, const MoveFac
         *out = '\0';
         return static_cast<int>(out - start);
     }
-    if (move.moveType == KCastle) {
-        out = writeText(out, "O-O");
-    } else if (move.moveType == QCastle) {
-        out = writeText(out, "O-O-O");
-    } else if (move.movedPiece == Pawn) {
+    if (move.movedPiece == Pawn) {
         if (move.capturedPiece != Empty) {
             *out++ = fileLetter(move.from);
             *out++ = 'x';
@@ -89,6 +95,10 @@ int writeMoveText(const Board& board, const Move& move, char* out, const MoveFac
             *out++ = '=';
             *out++ = pieceLetter(static_cast<PieceType>(move.promotion));
         }
+    } else if (move.moveType == KCastle) {
+        out = writeText(out, "O-O");
+    } else if (move.moveType == QCastle) {
+        out = writeText(out, "O-O-O");
     } else {
         *out++ = pieceLetter(static_cast<PieceType>(move.movedPiece));
         out = writeOrigin(out, board, move, facts);
