@@ -1,32 +1,48 @@
 #include "engine/gamelist/game_move_list.h"
 
+#include <algorithm>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back as they are
 
 GameMoveList::~GameMoveList() { giveBack(); }
 
+void GameMoveList::makeRoom() {
+    if (nextBlock == runEnd) {
+        const PoolRun run = pool->allocateRun(sizeof(MoveRecord), RecordRunBlocks);
+        runs.push_back(run);
+        nextBlock = run.first;
+        runEnd = run.first + run.count * RecordBlockSize;
+    }
+    if (nextSlot == slotsEnd) growRecords();
+    const auto slotsLeft = static_cast<std::size_t>(slotsEnd - nextSlot);
+    fillEnd = nextBlock +
+              std::min(static_cast<std::size_t>(runEnd - nextBlock), slotsLeft * RecordBlockSize);
+}
+
+void GameMoveList::growRecords() {
+    // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
+    const std::size_t used = static_cast<std::size_t>(nextSlot - records.get());
+    const std::size_t room = static_cast<std::size_t>(slotsEnd - records.get()) + RecordGrowBy;
+    auto grown = std::make_unique_for_overwrite<MoveRecord*[]>(room);
+    std::copy(records.get(), nextSlot, grown.get());
+    records = std::move(grown);
+    nextSlot = records.get() + used;
+    slotsEnd = records.get() + room;
+}
+
 void GameMoveList::giveBack() {
-    pool->freeEach(records, ahead + aheadNext, aheadCount - aheadNext);
-    aheadNext = aheadCount = 0;
+    if (runs.empty()) return;
+    pool->freeRuns(runs);
+    runs.clear();
+    nextBlock = runEnd = fillEnd = nullptr;
 }
 
 void GameMoveList::clear() {
+    // A list that holds no run holds no record and counted no position.
+    if (runs.empty()) return;
     giveBack();
-    records.clear();
+    nextSlot = records.get();
     std::memset(positionCounts, 0, sizeof positionCounts);
-}
-
-void GameMoveList::append(const HashCode& keyBefore, const Move& move) {
-    if (aheadNext == aheadCount) {
-        aheadCount = pool->allocateSome(sizeof(MoveRecord), ahead, RecordBlockBatch);
-        aheadNext = 0;
-    }
-    auto* record = new (ahead[aheadNext++]) MoveRecord{move, keyBefore};
-    // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
-    if (records.size() == records.capacity()) records.reserve(records.capacity() + RecordGrowBy);
-    records.push_back(record);
-    ++positionCounts[keyBefore.lo() & (PositionCountSize - 1)];
 }
