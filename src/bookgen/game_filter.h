@@ -5,6 +5,7 @@
 
 #include "bookgen/settings.h"
 #include "chess/hash_code.h"
+#include "chess/words.h"
 #include "engine/memory/block_pool.h"
 #include "engine/memory/hash_table.h"
 
@@ -17,16 +18,19 @@ constexpr int SampleBase = 100;
 constexpr uint32_t DuplicateFilterSize = 5003;
 
 // The exclusive or of the hash codes of every position a game's moves reached (the starting
-// position excluded): a game without moves has signature 0. Low half first.
+// position excluded): a game without moves has signature 0. Its two 32-bit halves, low half
+// first, are held as one 64-bit word, as the hash code is, so that folding in a position is one
+// exclusive or.
 struct GameSignature {
-    uint32_t lo = 0;
-    uint32_t hi = 0;
+    uint64_t bits = 0;
 
-    void fold(const HashCode& code) {
-        lo ^= code.lo();
-        hi ^= code.hi();
-    }
-    uint64_t value() const { return (static_cast<uint64_t>(hi) << 32) | lo; }
+    constexpr GameSignature() = default;
+    constexpr GameSignature(uint32_t lo, uint32_t hi) : bits(joinWords(lo, hi)) {}
+
+    void fold(const HashCode& code) { bits ^= code.value(); }
+    constexpr uint64_t value() const { return bits; }
+    constexpr uint32_t lo() const { return lowWord(bits); }
+    constexpr uint32_t hi() const { return highWord(bits); }
     bool operator==(const GameSignature&) const = default;
 };
 
