@@ -24,19 +24,12 @@ void BlockPool::releaseChunks(PoolChunk* list) {
     }
 }
 
-void* BlockPool::allocateSlowly(std::size_t size) {
-    if (size > MaxPoolRequest)
-        reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
-
-    std::lock_guard<std::mutex> guard(lock);
-    const std::size_t blockSize = poolBlockSize(size);
-    if (freeBlocks != nullptr) return takeFree(blockSize, 1).first;
-    return carve(blockSize, 1).first;
+void BlockPool::refuseRequest() {
+    reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
 }
 
 PoolRun BlockPool::allocateRun(std::size_t size, std::size_t most) {
-    if (size > MaxPoolRequest)
-        reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
+    if (size > MaxPoolRequest) refuseRequest();
     if (most == 0) most = 1;
 
     std::lock_guard<std::mutex> guard(lock);

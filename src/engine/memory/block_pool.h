@@ -70,13 +70,13 @@ class BlockPool {
     // At least `size` writable bytes, aligned to PoolAlignment; never null. `size` must not
     // exceed MaxPoolRequest (a larger request is reported as a broken invariant).
     void* allocate(std::size_t size) {
-        // The usual case inline: a block from the free list. Everything else, with the whole
-        // algorithm under the lock again, out of line.
-        if (size <= MaxPoolRequest) {
-            std::lock_guard<std::mutex> guard(lock);
-            if (freeBlocks != nullptr) return takeFree(poolBlockSize(size), 1).first;
-        }
-        return allocateSlowly(size);
+        if (size > MaxPoolRequest) [[unlikely]]
+            refuseRequest();
+        // A block from the free list inline; carving, out of line, under the same taking of the
+        // lock.
+        std::lock_guard<std::mutex> guard(lock);
+        if (freeBlocks != nullptr) return takeFree(poolBlockSize(size), 1).first;
+        return carve(poolBlockSize(size), 1).first;
     }
     // Between 1 and `most` (at least 1) blocks side by side for requests of `size` bytes, under
     // one taking of the lock: the newest run on the free list, or its last `most` blocks when it
@@ -95,7 +95,8 @@ class BlockPool {
     std::size_t chunkCount() const;
 
   private:
-    void* allocateSlowly(std::size_t size);
+    // A request larger than MaxPoolRequest, reported as a broken invariant.
+    [[noreturn]] static void refuseRequest();
     // From the free list, which is not empty: its newest run, or the last `most` blocks of it.
     // The lock is held.
     PoolRun takeFree(std::size_t blockSize, std::size_t most) {
