@@ -6,19 +6,14 @@
 
 static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back as they are
 
-GameMoveList::~GameMoveList() { giveBack(); }
+GameMoveList::~GameMoveList() = default;
 
 void GameMoveList::makeRoom() {
-    if (nextBlock == runEnd) {
-        const PoolRun run = pool->allocateRun(sizeof(MoveRecord), RecordRunBlocks);
-        runs.push_back(run);
-        nextBlock = run.first;
-        runEnd = run.first + run.count * RecordBlockSize;
-    }
+    if (blocks.next() == blocks.runEnd()) blocks.takeRun();
     if (nextSlot == slotsEnd) growRecords();
+    const auto blocksLeft = static_cast<std::size_t>(blocks.runEnd() - blocks.next());
     const auto slotsLeft = static_cast<std::size_t>(slotsEnd - nextSlot);
-    fillEnd = nextBlock +
-              std::min(static_cast<std::size_t>(runEnd - nextBlock), slotsLeft * RecordBlockSize);
+    fillEnd = blocks.next() + std::min(blocksLeft, slotsLeft * RecordRuns<MoveRecord>::BlockSize);
 }
 
 void GameMoveList::growRecords() {
@@ -32,17 +27,11 @@ void GameMoveList::growRecords() {
     slotsEnd = records.get() + room;
 }
 
-void GameMoveList::giveBack() {
-    if (runs.empty()) return;
-    pool->freeRuns(runs);
-    runs.clear();
-    nextBlock = runEnd = fillEnd = nullptr;
-}
-
 void GameMoveList::clear() {
     // A list that holds no run holds no record and counted no position.
-    if (runs.empty()) return;
-    giveBack();
+    if (blocks.holdsNone()) return;
+    blocks.giveBack();
+    fillEnd = nullptr;
     nextSlot = records.get();
     std::memset(positionCounts, 0, sizeof positionCounts);
 }

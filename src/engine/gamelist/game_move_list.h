@@ -10,6 +10,7 @@
 #include "chess/hash_code.h"
 #include "chess/move.h"
 #include "engine/memory/block_pool.h"
+#include "engine/memory/record_runs.h"
 
 // One recorded move with the key of the position it was played in.
 struct MoveRecord {
@@ -26,23 +27,17 @@ constexpr int PositionCountSize = 128;
 // The record array grows by this many slots at a time.
 constexpr int RecordGrowBy = 50;
 
-// The bytes of one record's pool block: records taken as a run lie this far apart.
-constexpr std::size_t RecordBlockSize = poolBlockSize(sizeof(MoveRecord));
-
-// Blocks the list asks its pool for at a time: a chunk's worth, so that most games take one run.
-constexpr std::size_t RecordRunBlocks = poolBlocksPerChunk(sizeof(MoveRecord));
-
 // One game's moves in the order they were made, each with the key before it. The records
 // live in moveRecordPool (or the pool the list was given) and go back to it when the list is
-// destroyed or cleared. The list takes its blocks from the pool as runs of blocks side by side
-// and fills them in order; it gives the runs back whole, its unused blocks with them, so that the
-// next game takes the same blocks again, as one run.
+// destroyed or cleared. The list takes its blocks from the pool as runs of blocks side by side (a
+// chunk's worth, so most games take one) and fills them in order; it gives the runs back whole,
+// their unused blocks with them, so that the next game takes the same blocks again.
 class GameMoveList {
   public:
     GameMoveList() = default;
     // A list whose records live in `pool`, which must outlive it: a thread of its own keeps its
     // records apart from other threads' in memory and under a lock nobody else takes.
-    explicit GameMoveList(BlockPool& recordPool) : pool(&recordPool) {}
+    explicit GameMoveList(BlockPool& recordPool) : blocks(recordPool) {}
     virtual ~GameMoveList();
 
     GameMoveList(const GameMoveList&) = delete;
@@ -56,9 +51,9 @@ class GameMoveList {
     void append(const Board& board, const Move& move) { append(board.hashCode, move); }
     // The same, for a caller that has kept the key of the position the move was made from.
     void append(const HashCode& keyBefore, const Move& move) {
-        if (nextBlock == fillEnd) makeRoom();
-        auto* record = new (nextBlock) MoveRecord{move, keyBefore};
-        nextBlock += RecordBlockSize;
+        if (blocks.next() == fillEnd) makeRoom();
+        auto* record = new (blocks.next()) MoveRecord{move, keyBefore};
+        blocks.advance();
         *nextSlot++ = record;
         ++positionCounts[keyBefore.lo() & (PositionCountSize - 1)];
     }
@@ -74,19 +69,13 @@ class GameMoveList {
     void makeRoom();
     // RecordGrowBy more slots in the record array.
     void growRecords();
-    // Gives the runs taken, and so every record, back to the pool.
-    void giveBack();
 
-    BlockPool* pool = &moveRecordPool;
     int32_t positionCounts[PositionCountSize] = {};
     std::unique_ptr<MoveRecord*[]> records;
     MoveRecord** nextSlot = nullptr;  // the slot of the next record
     MoveRecord** slotsEnd = nullptr;
-    // The runs taken from the pool, in order; the records fill them from the first.
-    std::vector<PoolRun> runs;
-    // The unused blocks of the newest run: the next record goes at nextBlock.
-    std::byte* nextBlock = nullptr;
-    std::byte* runEnd = nullptr;
+    // The records' blocks, in the order of the moves.
+    RecordRuns<MoveRecord> blocks{moveRecordPool};
     // Where the next block can no longer take a record, for want of a block in the run or of a
     // slot in the array: one test per move covers both.
     std::byte* fillEnd = nullptr;
