@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "chess/board.h"
 #include "chess/hash_code.h"
@@ -59,7 +58,7 @@ class GameMoveList {
     }
     int moveCount() const { return static_cast<int>(nextSlot - records.get()); }
     // index must be below moveCount(); 0 is the game's first move.
-    const MoveRecord& moveAt(int index) const { return *records[index]; }
+    const MoveRecord& moveAt(int index) const { return *records[static_cast<std::size_t>(index)]; }
     // Recorded positions whose key has these low 7 bits.
     int positionCount(int lowBits) const { return positionCounts[lowBits]; }
 
