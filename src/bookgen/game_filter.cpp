@@ -1,5 +1,7 @@
 #include "bookgen/game_filter.h"
 
+#include <new>
+
 void* GameSignatureEntry::operator new(size_t size) { return filterEntryPool.allocate(size); }
 
 void GameSignatureEntry::operator delete(void* block) { filterEntryPool.free(block); }
@@ -24,20 +26,21 @@ GameFilter::GameFilter(int32_t samplePercent, uint32_t remember)
     : duplicateFilter(DuplicateFilterSize, entryLimitFor(remember), growthFor(remember)),
       percent(samplePercent) {}
 
-GameFilter::~GameFilter() {
-    duplicateFilter.forEachEntry(
-        [](HashEntry* entry) { delete static_cast<GameSignatureEntry*>(entry); });
-}
-
 GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves) {
     GameSignatureEntry probe(signature);
     if (duplicateFilter.find(probe) != nullptr) return GameChoice::Duplicate;
 
-    auto* entry = new GameSignatureEntry(signature);
-    if (!duplicateFilter.insert(entry, false)) delete entry;  // full: this game stays unrecorded
-
+    record(signature);
     if (recordedMoves < MinGamePlies) return GameChoice::TooShort;
     return sampled() ? GameChoice::Kept : GameChoice::SampledOut;
+}
+
+void GameFilter::record(const GameSignature& signature) {
+    if (entryBlocks.next() == entryBlocks.runEnd()) entryBlocks.takeRun();
+    auto* entry = ::new (entryBlocks.next()) GameSignatureEntry(signature);
+    // Refused when the table is full: this game stays unrecorded, and its block takes the next
+    // game's entry. An entry's destructor does nothing, so none is run on a block taken again.
+    if (duplicateFilter.insert(entry, false)) entryBlocks.advance();
 }
 
 bool GameFilter::sampled() {

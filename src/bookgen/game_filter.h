@@ -5,8 +5,10 @@
 
 #include "bookgen/settings.h"
 #include "chess/hash_code.h"
+#include "chess/words.h"
 #include "engine/memory/block_pool.h"
 #include "engine/memory/hash_table.h"
+#include "engine/memory/record_runs.h"
 
 // Shortest game, in recorded moves, that goes to the book source.
 constexpr int MinGamePlies = 30;
@@ -17,21 +19,25 @@ constexpr int SampleBase = 100;
 constexpr uint32_t DuplicateFilterSize = 5003;
 
 // The exclusive or of the hash codes of every position a game's moves reached (the starting
-// position excluded): a game without moves has signature 0. Low half first.
+// position excluded): a game without moves has signature 0. Its two 32-bit halves, low half
+// first, are held as one 64-bit word, as the hash code is, so that folding in a position is one
+// exclusive or.
 struct GameSignature {
-    uint32_t lo = 0;
-    uint32_t hi = 0;
+    uint64_t bits = 0;
 
-    void fold(const HashCode& code) {
-        lo ^= code.lo();
-        hi ^= code.hi();
-    }
-    uint64_t value() const { return (static_cast<uint64_t>(hi) << 32) | lo; }
+    constexpr GameSignature() = default;
+    constexpr GameSignature(uint32_t lo, uint32_t hi) : bits(joinWords(lo, hi)) {}
+
+    void fold(const HashCode& code) { bits ^= code.value(); }
+    constexpr uint64_t value() const { return bits; }
+    constexpr uint32_t lo() const { return lowWord(bits); }
+    constexpr uint32_t hi() const { return highWord(bits); }
     bool operator==(const GameSignature&) const = default;
 };
 
-// One recorded game in the duplicate filter. Made with new, it lives in the filterEntryPool and
-// goes back there when deleted; one on the stack (a search key) has nothing to give back.
+// One recorded game in the duplicate filter. It lives in a filterEntryPool block: the filter's own
+// come from runs it holds and gives back whole, one made with new goes back to the pool when
+// deleted; one on the stack (a search key) has nothing to give back.
 class GameSignatureEntry final : public HashEntry {
   public:
     explicit GameSignatureEntry(GameSignature recorded) : signature(recorded) {}
@@ -57,7 +63,6 @@ class GameFilter {
     // `remember` is the most games the filter records (RememberEveryGame: no limit); games past
     // it are still compared with the recorded ones.
     explicit GameFilter(int32_t samplePercent, uint32_t remember = DuplicateFilterLimit);
-    ~GameFilter();
     GameFilter(const GameFilter&) = delete;
     GameFilter& operator=(const GameFilter&) = delete;
 
@@ -82,9 +87,14 @@ class GameFilter {
 
   private:
     bool sampled();
+    // Records a new game's signature while the table has room.
+    void record(const GameSignature& signature);
 
-    // Links the recorded entries; the filter owns them and frees them through it.
+    // Links the recorded entries, which the filter owns.
     HashTable duplicateFilter;
+    // The entries' blocks, in the order of the games; given back, and the entries with them, when
+    // the filter goes.
+    RecordRuns<GameSignatureEntry> entryBlocks{filterEntryPool};
     int32_t percent;
     // Wider than the percentages so that no sum of them can overflow.
     int64_t accumulator = 0;

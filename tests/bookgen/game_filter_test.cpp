@@ -28,8 +28,8 @@ TEST(GameSignatureTest, FoldsBothHalvesAndCancelsRepeatedPositions) {
     EXPECT_EQ(signature.value(), 0u);
     signature.fold(HashCode{0x11111111u, 0x22222222u});
     signature.fold(HashCode{0x0000ffffu, 0xffff0000u});
-    EXPECT_EQ(signature.lo, 0x1111eeeeu);
-    EXPECT_EQ(signature.hi, 0xdddd2222u);
+    EXPECT_EQ(signature.lo(), 0x1111eeeeu);
+    EXPECT_EQ(signature.hi(), 0xdddd2222u);
     EXPECT_EQ(signature.value(), 0xdddd22221111eeeeull);
     // A position reached twice leaves no trace.
     signature.fold(HashCode{0x0000ffffu, 0xffff0000u});

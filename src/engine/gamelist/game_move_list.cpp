@@ -1,32 +1,37 @@
 #include "engine/gamelist/game_move_list.h"
 
+#include <algorithm>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back as they are
 
-GameMoveList::~GameMoveList() { giveBack(); }
+GameMoveList::~GameMoveList() = default;
 
-void GameMoveList::giveBack() {
-    pool->freeEach(records, ahead + aheadNext, aheadCount - aheadNext);
-    aheadNext = aheadCount = 0;
+void GameMoveList::makeRoom() {
+    if (blocks.next() == blocks.runEnd()) blocks.takeRun();
+    if (nextSlot == slotsEnd) growRecords();
+    const auto blocksLeft = static_cast<std::size_t>(blocks.runEnd() - blocks.next());
+    const auto slotsLeft = static_cast<std::size_t>(slotsEnd - nextSlot);
+    fillEnd = blocks.next() + std::min(blocksLeft, slotsLeft * RecordRuns<MoveRecord>::BlockSize);
+}
+
+void GameMoveList::growRecords() {
+    // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
+    const std::size_t used = static_cast<std::size_t>(nextSlot - records.get());
+    const std::size_t room = static_cast<std::size_t>(slotsEnd - records.get()) + RecordGrowBy;
+    auto grown = std::make_unique_for_overwrite<MoveRecord*[]>(room);
+    std::copy(records.get(), nextSlot, grown.get());
+    records = std::move(grown);
+    nextSlot = records.get() + used;
+    slotsEnd = records.get() + room;
 }
 
 void GameMoveList::clear() {
-    giveBack();
-    records.clear();
+    // A list that holds no run holds no record and counted no position.
+    if (blocks.holdsNone()) return;
+    blocks.giveBack();
+    fillEnd = nullptr;
+    nextSlot = records.get();
     std::memset(positionCounts, 0, sizeof positionCounts);
-}
-
-void GameMoveList::append(const HashCode& keyBefore, const Move& move) {
-    if (aheadNext == aheadCount) {
-        aheadCount = pool->allocateSome(sizeof(MoveRecord), ahead, RecordBlockBatch);
-        aheadNext = 0;
-    }
-    auto* record = new (ahead[aheadNext++]) MoveRecord{move, keyBefore};
-    // Growth in fixed steps, from nothing: a long game costs a few reallocations of a small array.
-    if (records.size() == records.capacity()) records.reserve(records.capacity() + RecordGrowBy);
-    records.push_back(record);
-    ++positionCounts[keyBefore.lo() & (PositionCountSize - 1)];
 }

@@ -1,16 +1,10 @@
 #include "engine/memory/block_pool.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 #include "engine/memory/failure_report.h"
-
-namespace {
-
-// The link word lives at the block's start; the caller sees the bytes after it.
-void*& linkOf(std::byte* block) { return *reinterpret_cast<void**>(block); }
-
-}  // namespace
 
 BlockPool::~BlockPool() {
     std::lock_guard<std::mutex> guard(lock);
@@ -30,22 +24,28 @@ void BlockPool::releaseChunks(PoolChunk* list) {
     }
 }
 
-void* BlockPool::allocateSlowly(std::size_t size) {
-    if (size > MaxPoolRequest)
-        reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
+void BlockPool::refuseRequest() {
+    reportAssertionFailure("size <= MaxPoolRequest", "block_pool.cpp", __LINE__);
+}
+
+PoolRun BlockPool::allocateRun(std::size_t size, std::size_t most) {
+    if (size > MaxPoolRequest) refuseRequest();
+    if (most == 0) most = 1;
 
     std::lock_guard<std::mutex> guard(lock);
-    if (freeBlocks != nullptr) {
-        std::byte* block = static_cast<std::byte*>(freeBlocks);
-        freeBlocks = linkOf(block);
-        return block + PoolLinkSize;
-    }
-
     const std::size_t blockSize = poolBlockSize(size);
-    const bool fits =
-        carvePoint != nullptr &&
-        blockSize < PoolChunkSize - static_cast<std::size_t>(carvePoint - usedChunks->memory);
-    if (!fits) {
+    if (freeBlocks != nullptr) return takeFree(blockSize, most);
+    return carve(blockSize, most);
+}
+
+PoolRun BlockPool::carve(std::size_t blockSize, std::size_t most) {
+    // A block is carved only while it is strictly smaller than what is left of the chunk.
+    std::size_t fitting = 0;
+    if (carvePoint != nullptr) {
+        const auto left = PoolChunkSize - static_cast<std::size_t>(carvePoint - usedChunks->memory);
+        fitting = (left - 1) / blockSize;
+    }
+    if (fitting == 0) {
         PoolChunk* chunk = spareChunks;
         if (chunk != nullptr) {
             spareChunks = chunk->next;
@@ -58,17 +58,24 @@ void* BlockPool::allocateSlowly(std::size_t size) {
         chunk->next = usedChunks;
         usedChunks = chunk;
         carvePoint = chunk->memory;
+        fitting = (PoolChunkSize - 1) / blockSize;
     }
 
-    std::byte* block = carvePoint;
-    carvePoint += blockSize;
-    linkOf(block) = nullptr;
-    return block + PoolLinkSize;
+    const std::size_t count = std::min(most, fitting);
+    const PoolRun run{carvePoint + PoolLinkSize, count};
+    for (std::size_t i = 0; i < count; ++i) linkOf(carvePoint + i * blockSize) = nullptr;
+    carvePoint += count * blockSize;
+    return run;
 }
 
 void BlockPool::free(void* userPointer) {
     std::lock_guard<std::mutex> guard(lock);
-    pushFree(userPointer);
+    pushRun(static_cast<std::byte*>(userPointer), 1);
+}
+
+void BlockPool::freeRuns(std::span<const PoolRun> runs) {
+    std::lock_guard<std::mutex> guard(lock);
+    for (std::size_t i = runs.size(); i-- > 0;) pushRun(runs[i].first, runs[i].count);
 }
 
 void BlockPool::freeAll(bool releaseMemory) {

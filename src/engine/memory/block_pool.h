@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <span>
 
 // Bytes in one chunk that a pool carves its blocks from.
 constexpr std::size_t PoolChunkSize = 4096;
@@ -39,9 +40,23 @@ struct PoolChunk {
     PoolChunk* next;
 };
 
-// Fixed-size block allocator for one record type: carves blocks from 4096-byte chunks,
-// reuses returned blocks last-freed-first, and can forget all blocks at once. Every
-// operation holds the pool's own lock.
+// Blocks side by side in one chunk: `count` of them, the caller's bytes of the first at `first`
+// and each next one poolBlockSize(request) bytes further on.
+struct PoolRun {
+    std::byte* first = nullptr;
+    std::size_t count = 0;
+
+    bool operator==(const PoolRun&) const = default;
+};
+
+// Fixed-size block allocator for one record type (every request to a pool is for the same size):
+// carves blocks from 4096-byte chunks, reuses returned blocks last-freed-first, and can forget
+// all blocks at once. Every operation holds the pool's own lock.
+//
+// The free list links runs of blocks rather than single blocks: a run's first block holds the
+// link to the next run in its link word and the run's length in the word after it (a block freed
+// alone is a run of one). A caller that takes and gives back whole runs then costs the pool one
+// step per run, where a list of single blocks would be a chain of dependent loads per block.
 class BlockPool {
   public:
     constexpr BlockPool() noexcept = default;
@@ -55,64 +70,24 @@ class BlockPool {
     // At least `size` writable bytes, aligned to PoolAlignment; never null. `size` must not
     // exceed MaxPoolRequest (a larger request is reported as a broken invariant).
     void* allocate(std::size_t size) {
-        // The usual case inline: a block from the free list. Everything else, with the whole
-        // algorithm under the lock again, out of line.
-        if (size <= MaxPoolRequest) {
-            std::lock_guard<std::mutex> guard(lock);
-            if (freeBlocks != nullptr) {
-                std::byte* block = static_cast<std::byte*>(freeBlocks);
-                freeBlocks = *reinterpret_cast<void**>(block);
-                return block + PoolLinkSize;
-            }
-        }
-        return allocateSlowly(size);
+        if (size > MaxPoolRequest) [[unlikely]]
+            refuseRequest();
+        // A block from the free list inline; carving, out of line, under the same taking of the
+        // lock.
+        std::lock_guard<std::mutex> guard(lock);
+        if (freeBlocks != nullptr) return takeFree(poolBlockSize(size), 1).first;
+        return carve(poolBlockSize(size), 1).first;
     }
-    // Up to `most` blocks for requests of `size` bytes under one taking of the lock, the blocks
-    // that as many calls of allocate would return one after another: those on the free list,
-    // head first, or, when the list is empty, the one block that allocate carves. Returns how
-    // many it stored in `out` (at least one).
-    std::size_t allocateSome(std::size_t size, void** out, std::size_t most) {
-        if (size <= MaxPoolRequest && most > 0) {
-            std::lock_guard<std::mutex> guard(lock);
-            // The list's head is walked in a local and stored once: a store to `out` might
-            // otherwise be taken to change freeBlocks, which would then be read back from memory
-            // after every block, on the walk's critical path.
-            void* head = freeBlocks;
-            std::size_t taken = 0;
-            while (taken < most && head != nullptr) {
-                std::byte* block = static_cast<std::byte*>(head);
-                head = *reinterpret_cast<void**>(block);
-                out[taken++] = block + PoolLinkSize;
-            }
-            freeBlocks = head;
-            if (taken > 0) return taken;
-        }
-        out[0] = allocateSlowly(size);
-        return 1;
-    }
+    // Between 1 and `most` (at least 1) blocks side by side for requests of `size` bytes, under
+    // one taking of the lock: the newest run on the free list, or its last `most` blocks when it
+    // is longer; when the list is empty, as many as the current chunk still holds, up to `most`
+    // (a new chunk when it holds none). Each block may be freed on its own, or the run at once.
+    PoolRun allocateRun(std::size_t size, std::size_t most);
     // Takes back a block that allocate of this pool returned and that is not free yet.
     void free(void* block);
-    // The same as free for each block of `blocks` in order, under one taking of the lock.
-    template <typename Blocks>
-    void freeEach(const Blocks& blocks) {
-        std::lock_guard<std::mutex> guard(lock);
-        void* head = freeBlocks;
-        for (void* block : blocks) head = linkBlock(block, head);
-        freeBlocks = head;
-    }
-    // Gives back `count` blocks that allocateSome took and nobody used, last first, and then
-    // each block of `used` in order, under one taking of the lock: the free list ends exactly as
-    // if only the used blocks had been taken, one by one, and freed in order.
-    template <typename Blocks>
-    void freeEach(const Blocks& used, void* const* unused, std::size_t count) {
-        std::lock_guard<std::mutex> guard(lock);
-        // The head in a local, as in allocateSome: each link written would otherwise be taken to
-        // change it.
-        void* head = freeBlocks;
-        while (count > 0) head = linkBlock(unused[--count], head);
-        for (void* block : used) head = linkBlock(block, head);
-        freeBlocks = head;
-    }
+    // Takes back runs of blocks, none of them free yet, under one taking of the lock, the last
+    // run first: the first run is the next one taken again.
+    void freeRuns(std::span<const PoolRun> runs);
     // Forgets every block at once; keeps the chunks for reuse unless releaseMemory is set.
     void freeAll(bool releaseMemory);
 
@@ -120,24 +95,46 @@ class BlockPool {
     std::size_t chunkCount() const;
 
   private:
-    void* allocateSlowly(std::size_t size);
-    void releaseChunks(PoolChunk* list);
-    // Links a block in front of the list that starts at head, and returns the block's start,
-    // the list's new head.
-    static void* linkBlock(void* userPointer, void* head) {
-        std::byte* block = static_cast<std::byte*>(userPointer) - PoolLinkSize;
-        *reinterpret_cast<void**>(block) = head;
-        return block;
+    // A request larger than MaxPoolRequest, reported as a broken invariant.
+    [[noreturn]] static void refuseRequest();
+    // From the free list, which is not empty: its newest run, or the last `most` blocks of it.
+    // The lock is held.
+    PoolRun takeFree(std::size_t blockSize, std::size_t most) {
+        std::byte* run = freeBlocks;
+        std::size_t& length = runLength(run);
+        if (length <= most) {
+            freeBlocks = linkOf(run);
+            return PoolRun{run + PoolLinkSize, length};
+        }
+        length -= most;
+        return PoolRun{run + length * blockSize + PoolLinkSize, most};
     }
-    // Puts a block at the head of the free list; the lock is held.
-    void pushFree(void* userPointer) { freeBlocks = linkBlock(userPointer, freeBlocks); }
+    // Up to `most` new blocks from the current chunk, or from a new one when it holds none; the
+    // lock is held.
+    PoolRun carve(std::size_t blockSize, std::size_t most);
+    void releaseChunks(PoolChunk* list);
+    // Puts `count` blocks from the one whose caller's bytes begin at userPointer on the free
+    // list as its newest run; the lock is held.
+    void pushRun(std::byte* userPointer, std::size_t count) {
+        std::byte* run = userPointer - PoolLinkSize;
+        linkOf(run) = freeBlocks;
+        runLength(run) = count;
+        freeBlocks = run;
+    }
+    static std::byte*& linkOf(std::byte* block) { return *reinterpret_cast<std::byte**>(block); }
+    static std::size_t& runLength(std::byte* block) {
+        return *reinterpret_cast<std::size_t*>(block + PoolLinkSize);
+    }
 
     PoolChunk* usedChunks = nullptr;   // head is the chunk being carved
     PoolChunk* spareChunks = nullptr;  // kept after freeAll(false), head reused first
     std::byte* carvePoint = nullptr;   // first uncarved byte of the current chunk
-    void* freeBlocks = nullptr;        // returned blocks, chained through their link words
+    std::byte* freeBlocks = nullptr;   // returned runs, chained through their first link words
     mutable std::mutex lock;
 };
+
+// A free run's length lies in its first block's bytes after the link word: every block has room.
+static_assert(poolBlockSize(1) >= PoolLinkSize + sizeof(std::size_t));
 
 // The program's pools, alive from before the program's own code runs until process exit.
 extern BlockPool bookPool;

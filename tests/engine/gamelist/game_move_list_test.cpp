@@ -52,6 +52,43 @@ TEST_F(GameMoveListTest, RecordsKeepTheirOrderPastTheFirstGrowthStep) {
     }
 }
 
+TEST_F(GameMoveListTest, GamesOfEveryLengthKeepTheirRecordsAndGiveThemBack) {
+    // Lengths at and around the array's growth steps and the pool's runs (a chunk's worth).
+    const int lengths[] = {1, 49, 50, 51, 169, 170, 171, 341, 400};
+    moveRecordPool.freeAll(true);
+    GameMoveList list;
+    std::size_t chunks = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const int length : lengths) {
+            SCOPED_TRACE(length);
+            for (int i = 0; i < length; ++i) {
+                const Move move = {static_cast<uint8_t>(i % 64), 0, 7, 9, 0, 0, 0, 0};
+                list.append(positionWithKey(0xABCD000000000000ull + static_cast<uint64_t>(i)),
+                            move);
+            }
+            ASSERT_EQ(list.moveCount(), length);
+            std::set<const MoveRecord*> distinct;
+            for (int i = 0; i < length; ++i) {
+                const MoveRecord& record = list.moveAt(i);
+                EXPECT_EQ(record.move.from, i % 64);
+                EXPECT_EQ(record.hashBefore.value(),
+                          0xABCD000000000000ull + static_cast<uint64_t>(i));
+                distinct.insert(&record);
+            }
+            EXPECT_EQ(distinct.size(), static_cast<std::size_t>(length));
+            int counted = 0;
+            for (int i = 0; i < PositionCountSize; ++i) counted += list.positionCount(i);
+            EXPECT_EQ(counted, length);
+            list.clear();
+            EXPECT_EQ(list.moveCount(), 0);
+            for (int i = 0; i < PositionCountSize; ++i) EXPECT_EQ(list.positionCount(i), 0) << i;
+        }
+        // The second round takes the blocks of the first again: the pool does not grow.
+        if (round == 0) chunks = moveRecordPool.chunkCount();
+        EXPECT_EQ(moveRecordPool.chunkCount(), chunks);
+    }
+}
+
 TEST_F(GameMoveListTest, PositionsAreCountedByTheLowSevenBitsOfTheKey) {
     GameMoveList list;
     list.append(positionWithKey(0x0000000500000085ull), E2E4);

@@ -47,17 +47,56 @@ TEST(BlockPool, FreedBlocksAreTakenAgainBeforeNewOnesWhateverTheSize) {
     EXPECT_NE(fresh, q);
 }
 
-TEST(BlockPool, FreeingSeveralAtOnceGivesEachBack) {
+TEST(BlockPool, RunsAreCarvedSideBySideAndGoBackWhole) {
     BlockPool pool;
-    std::vector<void*> blocks;
-    for (int i = 0; i < 5; ++i) blocks.push_back(pool.allocate(16));
-    pool.freeEach(blocks);
-    std::set<void*> again;
-    for (int i = 0; i < 5; ++i) again.insert(pool.allocate(16));
-    EXPECT_EQ(again, std::set<void*>(blocks.begin(), blocks.end()));
-    pool.freeEach(std::vector<void*>{});  // nothing to give back changes nothing
+    constexpr std::size_t Stride = poolBlockSize(16);
+    constexpr std::size_t PerChunk = poolBlocksPerChunk(16);
+    const PoolRun a = pool.allocateRun(16, 10);
+    EXPECT_EQ(a.count, 10u);
     EXPECT_EQ(pool.chunkCount(), 1u);
-    EXPECT_EQ(again.count(pool.allocate(16)), 0u);
+    // No more than the chunk holds, and then a new chunk.
+    const PoolRun b = pool.allocateRun(16, 1000);
+    EXPECT_EQ(b.count, PerChunk - 10);
+    EXPECT_EQ(b.first, a.first + 10 * Stride);
+    const PoolRun c = pool.allocateRun(16, 1000);
+    EXPECT_EQ(c.count, PerChunk);
+    EXPECT_EQ(pool.chunkCount(), 2u);
+    for (const PoolRun& run : {a, b, c}) {
+        for (std::size_t i = 0; i < run.count; ++i) std::memset(run.first + i * Stride, 0xCD, 16);
+    }
+
+    // Given back together, they are taken again whole, the first run first.
+    pool.freeRuns(std::vector<PoolRun>{a, b});
+    EXPECT_EQ(pool.allocateRun(16, 1000), a);
+    EXPECT_EQ(pool.allocateRun(16, 1000), b);
+    pool.freeRuns(std::vector<PoolRun>{});  // nothing to give back changes nothing
+    const PoolRun fresh = pool.allocateRun(16, 1);
+    EXPECT_EQ(fresh.count, 1u);
+    EXPECT_EQ(pool.chunkCount(), 3u);
+}
+
+TEST(BlockPool, EveryBlockOfARunIsHandedOutOnceHoweverItIsTaken) {
+    BlockPool pool;
+    constexpr std::size_t Stride = poolBlockSize(16);
+    const PoolRun whole = pool.allocateRun(16, 100);
+    ASSERT_EQ(whole.count, 100u);
+    pool.freeRuns(std::vector<PoolRun>{whole});
+
+    // A run longer than asked for gives its last blocks; the rest stays free, for allocate too.
+    const PoolRun tail = pool.allocateRun(16, 30);
+    EXPECT_EQ(tail, (PoolRun{whole.first + 70 * Stride, 30}));
+    std::set<std::byte*> taken;
+    for (int i = 0; i < 70; ++i) taken.insert(static_cast<std::byte*>(pool.allocate(16)));
+    std::set<std::byte*> rest;
+    for (std::size_t i = 0; i < 70; ++i) rest.insert(whole.first + i * Stride);
+    EXPECT_EQ(taken, rest);
+
+    // Blocks of a run given back one by one are taken again like any others.
+    for (std::size_t i = 0; i < tail.count; ++i) pool.free(tail.first + i * Stride);
+    const PoolRun single = pool.allocateRun(16, 30);
+    EXPECT_EQ(single.count, 1u);
+    EXPECT_EQ(single.first, tail.first + 29 * Stride);
+    EXPECT_EQ(pool.chunkCount(), 1u);
 }
 
 // How many blocks of one request size a chunk holds: a block is carved only while it is
@@ -169,6 +208,46 @@ TEST(BlockPool, SharedBetweenThreadsHandsOutEveryBlockOnce) {
     // All blocks are free again, so they are all handed out once more, each exactly once.
     std::set<void*> seen;
     for (int i = 0; i < Threads * Blocks; ++i) EXPECT_TRUE(seen.insert(pool.allocate(16)).second);
+}
+
+TEST(BlockPool, RunsSharedBetweenThreadsAreHandedOutOnce) {
+    // Threads that take runs and threads that take single blocks, from one pool.
+    BlockPool pool;
+    constexpr int Threads = 4;
+    constexpr int Rounds = 50;
+    constexpr std::size_t Stride = poolBlockSize(16);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t) {
+        workers.emplace_back([&pool, t] {
+            std::vector<PoolRun> runs;
+            std::vector<unsigned char*> blocks;
+            for (int round = 0; round < Rounds; ++round) {
+                for (int i = 0; i < 5; ++i) {
+                    if (t % 2 == 0) {
+                        runs.push_back(pool.allocateRun(16, static_cast<std::size_t>(7 + i * 13)));
+                    } else {
+                        runs.push_back(PoolRun{static_cast<std::byte*>(pool.allocate(16)), 1});
+                    }
+                }
+                for (const PoolRun& run : runs) {
+                    for (std::size_t i = 0; i < run.count; ++i)
+                        blocks.push_back(reinterpret_cast<unsigned char*>(run.first + i * Stride));
+                }
+                for (unsigned char* p : blocks) std::memset(p, t, 16);
+                for (unsigned char* p : blocks) {
+                    for (int i = 0; i < 16; ++i) ASSERT_EQ(p[i], t);
+                }
+                if (t % 2 == 0) {
+                    pool.freeRuns(runs);
+                } else {
+                    for (const PoolRun& run : runs) pool.free(run.first);
+                }
+                runs.clear();
+                blocks.clear();
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
 }
 
 TEST(BlockPoolDeathTest, RequestLargerThanAChunkIsABrokenInvariant) {
