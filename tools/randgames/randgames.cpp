@@ -1,14 +1,17 @@
-// randgames COUNT SEED [MAXPLY]: writes COUNT distinct random legal games as PGN on standard
-// output, for scale tests. Each game plays uniformly chosen legal moves for a length drawn from
-// [min(30, MAXPLY), MAXPLY] (MAXPLY 80 by default); a game that is mated or stalemated earlier
+// randgames COUNT SEED [MAXPLY] [--weighted]: writes COUNT distinct random legal games as PGN on
+// standard output, for scale tests. Each game plays uniformly chosen legal moves for a length drawn
+// from [min(30, MAXPLY), MAXPLY] (MAXPLY 80 by default); a game that is mated or stalemated earlier
 // ends there with its result, one that ends before that lower bound is thrown away and drawn
 // again. Games are distinct by the exclusive or of the position codes they pass through (the
 // signature by which gamesift recognises repeats). The same COUNT, SEED and MAXPLY always give
-// the same file.
+// the same file. With --weighted, moves are drawn with weights that make the mix of moves look
+// like played games (captures, recaptures, pawn and minor-piece moves, castling; few king walks
+// and few pieces left where they are taken), for the training run of a profile-guided build.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -104,11 +107,58 @@ Move randomLegalMove(Random& random, Board& board) {
     return NullMove;
 }
 
-Game playGame(Random& random, int length) {
+// Rough piece values, by PieceType, for the weights.
+constexpr int Value[8] = {0, 1, 3, 3, 5, 9, 0, 0};
+
+// How much more often than others a move is drawn: a greedy player's preferences, one ply deep.
+int weightOf(Board& board, const Move& m, int ply) {
+    if (m.moveType == KCastle || m.moveType == QCastle) return 400;
+    const PieceType moved = static_cast<PieceType>(m.movedPiece);
+    int weight = moved == Pawn                        ? 30
+                 : moved == Knight || moved == Bishop ? 25
+                 : moved == King                      ? 3
+                                                      : 12;
+    if (ply < 20 && (moved == Rook || moved == Queen)) weight /= 3;
+    const int gain = m.moveType == EnPassant ? 1 : Value[m.capturedPiece];
+    Board after = board;
+    doMove(after, m);
+    const bool exposed = after.isAttacked(m.to, after.sideToMove);
+    const int risk = exposed ? Value[moved] : 0;
+    if (gain > risk)
+        weight += 150 * (gain - risk);
+    else if (gain > 0)
+        weight += 40;
+    if (risk > gain) weight /= 1 + 2 * (risk - gain);
+    if (m.moveType == Promotion) weight += m.promotion == Queen ? 600 : 0;
+    return weight < 1 ? 1 : weight;
+}
+
+// A legal move drawn by weightOf, or NullMove when there is none.
+Move weightedLegalMove(Random& random, Board& board, int ply) {
+    Move moves[MaxMoves];
+    int weights[MaxMoves];
+    const int n = MoveGenerator(board).generateAllMoves(moves);
+    int legal = 0, total = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!isLegal(board, moves[i].from, moves[i].to)) continue;
+        moves[legal] = moves[i];
+        weights[legal] = weightOf(board, moves[i], ply);
+        total += weights[legal++];
+    }
+    if (legal == 0) return NullMove;
+    int pick = random.below(total);
+    int i = 0;
+    while (pick >= weights[i]) pick -= weights[i++];
+    return moves[i];
+}
+
+Game playGame(Random& random, int length, bool weighted) {
     Game game;
     Board board;
     while (static_cast<int>(game.moves.size()) < length) {
-        const Move m = randomLegalMove(random, board);
+        const int ply = static_cast<int>(game.moves.size());
+        const Move m =
+            weighted ? weightedLegalMove(random, board, ply) : randomLegalMove(random, board);
         if (m.from == InvalidSquare) {
             const bool mated = board.checkStatus() == InCheck;
             game.result = !mated ? "1/2-1/2" : board.sideToMove == White ? "0-1" : "1-0";
@@ -163,10 +213,12 @@ bool parseNumber(const char* text, long min, long max, long& value) {
 
 int main(int argc, char** argv) {
     long count = 0, seed = 0, maxPly = 80;
+    const bool weighted = argc > 1 && std::strcmp(argv[argc - 1], "--weighted") == 0;
+    if (weighted) --argc;
     if (argc < 3 || argc > 4 || !parseNumber(argv[1], 0, 100000000, count) ||
         !parseNumber(argv[2], 0, 0x7FFFFFFF, seed) ||
         (argc == 4 && !parseNumber(argv[3], 1, 1000000, maxPly))) {
-        std::fputs("Usage: randgames COUNT SEED [MAXPLY]\n", stderr);
+        std::fputs("Usage: randgames COUNT SEED [MAXPLY] [--weighted]\n", stderr);
         return 2;
     }
     initMasks();
@@ -178,7 +230,7 @@ int main(int argc, char** argv) {
     std::unordered_set<uint64_t> seen;
     for (long number = 1; number <= count;) {
         const int length = shortest + random.below(longest - shortest + 1);
-        Game game = playGame(random, length);
+        Game game = playGame(random, length, weighted);
         if (static_cast<int>(game.moves.size()) < shortest) continue;
         if (!seen.insert(game.signature).second) continue;
         writeGame(game, number++);
