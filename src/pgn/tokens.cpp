@@ -187,6 +187,46 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
     }
     return scan(scan(p, stop, DigitSet), stop, DotSet);
 }
+
+// The characters of a group in a set, bit i for the i-th.
+inline unsigned bitsOf(Group members) { return static_cast<unsigned>(_mm_movemask_epi8(members)); }
+inline Group whiteSpaceOf(Group v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), inRange(v, '\t', '\r'));
+}
+// The first place at or after `from` (0..16) whose character is not in `members`; 16 when every
+// one up to the end of the group is.
+inline int runEnd(unsigned members, int from) {
+    return from + __builtin_ctz(~members >> from);  // members has 16 bits: the rest of ~ is ones
+}
+
+// The usual token of a move text as readTokenPastNumbers reads it, found within one group: the
+// white space before it, a move number and white space after that, then a move word that ends
+// inside the group. One load and a few comparisons take the place of a scan per stretch. The word
+// goes to out, which has room for sixteen characters and the terminator; false leaves everything
+// else (and all that is near the end of the buffered characters) to the general steps, with nothing
+// taken.
+inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
+    const unsigned char* const p = input.cursor();
+    if (input.limit() - p < 32) return false;  // the group, and sixteen characters from inside it
+    const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
+    const unsigned white = bitsOf(whiteSpaceOf(v));
+    int at = runEnd(white, 0);
+    // A digit followed by "-" or "/" starts a result or castling, not a move number; then no
+    // letter follows the digits and dots, so that case needs no test of its own.
+    if (at < 16 && isDigit(p[at])) {
+        const unsigned digits = bitsOf(inRange(v, '0', '9'));
+        const unsigned dots = bitsOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+        at = runEnd(white, runEnd(dots, runEnd(digits, at + 1)));  // 16 when it reaches the end
+    }
+    if (at == 16 || !LetterSet[p[at]]) return false;
+    const int end = runEnd(bitsOf(sanCharsOf(v)), at + 1);
+    if (end == 16) return false;
+    std::memcpy(out, p + at, 16);
+    length = static_cast<std::size_t>(end - at);
+    out[length] = '\0';
+    input.advanceTo(p + end);
+    return true;
+}
 #else
 inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
     return scan(p, stop, SanSet);
@@ -270,6 +310,9 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
 }
 
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
+#if defined(__SSE2__)
+    if (capacity > 16 && readShortMove(input, tokenText, length)) return SanMove;
+#endif
     for (;;) {
         TokenText text(tokenText, capacity);
         const PgnToken kind = readTokenInto<true>(input, text);
