@@ -149,9 +149,10 @@ inline Group inRange(Group v, unsigned char lo, unsigned char hi) {
 
 inline Group sanCharsOf(Group v) {
     const Group letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
-    const Group signs = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))),
-        _mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
+    // "-" and "=" differ in one bit only.
+    const Group signs =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x10)), _mm_set1_epi8('=')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
     return _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', '9')), signs);
 }
 
