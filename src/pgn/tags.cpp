@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "pgn/char_groups.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -32,6 +33,50 @@ const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsign
     return p;
 }
 
+// The head of the usual tag in the buffered characters from p: white space, "[", white space, a
+// name (ended by white space, "[" or a quote) and the white space after it. Answers the first
+// character after the head, with the name's place, or null when no "[" opens it or the name runs to
+// stop.
+const unsigned char* findTagHead(const unsigned char* p, const unsigned char* stop,
+                                 const unsigned char*& nameStart, const unsigned char*& nameEnd) {
+#if defined(GAMESIFT_CHAR_GROUPS)
+    // Nearly always the whole head lies in one group: found there from one load.
+    if (stop - p >= CharGroupSize) {
+        const CharGroup v = loadGroup(p);
+        const unsigned white = bitsOf(whiteSpaceOf(v));
+        const int open = runEnd(white, 0);
+        const int name = runEnd(white, open + 1);
+        const unsigned nameEnds = white | bitsOf(_mm_or_si128(equalTo(v, '['), equalTo(v, '"')));
+        const int end = firstOf(nameEnds, name);
+        const int after = runEnd(white, end);
+        if (after < CharGroupSize) {
+            if (p[open] != '[') return nullptr;
+            nameStart = p + name;
+            nameEnd = p + end;
+            return p + after;
+        }
+    }
+#endif
+    p = skipBufferedWhiteSpace(p, stop);
+    if (p == stop || *p != '[') return nullptr;
+    nameStart = p = skipBufferedWhiteSpace(p + 1, stop);
+    while (p != stop && NameCharTable[*p]) ++p;
+    if (p == stop) return nullptr;
+    nameEnd = p;
+    return skipBufferedWhiteSpace(p, stop);
+}
+
+// The first double quote in [p, p + length), or null.
+const unsigned char* findQuote(const unsigned char* p, std::size_t length) {
+#if defined(GAMESIFT_CHAR_GROUPS)
+    for (; length >= CharGroupSize; p += CharGroupSize, length -= CharGroupSize) {
+        const int at = firstOf(bitsOf(equalTo(loadGroup(p), '"')), 0);
+        if (at != CharGroupSize) return p + at;
+    }
+#endif
+    return static_cast<const unsigned char*>(std::memchr(p, '"', length));
+}
+
 // Whether the name of `length` characters at start, read up to its first NUL as its zero-terminated
 // copy is, is text.
 bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
@@ -50,15 +95,12 @@ bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
 bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::size_t& nameLength,
                      const char*& value, std::size_t& valueLength) {
     const unsigned char* const stop = input.limit();
-    const unsigned char* p = skipBufferedWhiteSpace(input.cursor(), stop);
-    if (p == stop || *p != '[') return false;
-    p = skipBufferedWhiteSpace(p + 1, stop);
-
-    const unsigned char* const nameStart = p;
-    while (p != stop && NameCharTable[*p]) ++p;
-    nameLength = static_cast<std::size_t>(p - nameStart);
-    if (p == stop || nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
-        *p == '[')
+    const unsigned char* nameStart;
+    const unsigned char* nameEnd;
+    const unsigned char* const p = findTagHead(input.cursor(), stop, nameStart, nameEnd);
+    if (p == nullptr) return false;
+    nameLength = static_cast<std::size_t>(nameEnd - nameStart);
+    if (nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) || *nameEnd == '[')
         return false;
     name = reinterpret_cast<const char*>(nameStart);
     if (firstTag) {
@@ -70,16 +112,20 @@ bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::siz
         }
     }
 
-    p = skipBufferedWhiteSpace(p, stop);
     if (p == stop || *p != '"') return false;
     const unsigned char* const valueStart = p + 1;
     std::size_t room = static_cast<std::size_t>(stop - valueStart);
     if (room > static_cast<std::size_t>(TagTextLimit) + 1) room = TagTextLimit + 1;
-    const auto* quote = static_cast<const unsigned char*>(std::memchr(valueStart, '"', room));
+    const unsigned char* const quote = findQuote(valueStart, room);
     if (quote == nullptr) return false;
-    const auto* close = static_cast<const unsigned char*>(
-        std::memchr(quote + 1, ']', static_cast<std::size_t>(stop - (quote + 1))));
-    if (close == nullptr) return false;
+    // The "]" nearly always follows the quote at once.
+    const unsigned char* close = quote + 1;
+    if (close == stop) return false;
+    if (*close != ']') {
+        close = static_cast<const unsigned char*>(
+            std::memchr(close, ']', static_cast<std::size_t>(stop - close)));
+        if (close == nullptr) return false;
+    }
 
     value = reinterpret_cast<const char*>(valueStart);
     valueLength = static_cast<std::size_t>(quote - valueStart);

@@ -3,10 +3,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "pgn/char_groups.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -133,37 +130,25 @@ inline const unsigned char* scan(const unsigned char* p, const unsigned char* st
     return p;
 }
 
-#if defined(__SSE2__)
-// The scans of move words and move numbers sixteen characters at a time where that many are
-// buffered: a token's end is found with one comparison of the whole group instead of a branch per
-// character, which the short tokens of varied length mispredict. (The white space between tokens
-// is nearly always one blank or one line end, which the plain loop predicts well, so it stays.)
-// The sets are those of the tables above.
-using Group = __m128i;
-
-// The characters of the group that lie in [lo, hi], as a byte mask.
-inline Group inRange(Group v, unsigned char lo, unsigned char hi) {
-    const Group shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - lo)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
-}
-
-inline Group sanCharsOf(Group v) {
-    const Group letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+#if defined(GAMESIFT_CHAR_GROUPS)
+// The scans of move words and move numbers a group at a time where that many are buffered. (The
+// white space between tokens is nearly always one blank or one line end, which the plain loop
+// predicts well, so it stays.) The sets are those of the tables above.
+inline CharGroup sanCharsOf(CharGroup v) {
+    const CharGroup letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
     // "-" and "=" differ in one bit only.
-    const Group signs =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x10)), _mm_set1_epi8('=')),
-                     _mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
+    const CharGroup signs =
+        _mm_or_si128(equalTo(_mm_or_si128(v, _mm_set1_epi8(0x10)), '='), equalTo(v, '+'));
     return _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', '9')), signs);
 }
 
-template <Group (*Members)(Group)>
+template <CharGroup (*Members)(CharGroup)>
 inline const unsigned char* scanGroups(const unsigned char* p, const unsigned char* stop,
                                        const ByteSet& set) {
-    while (stop - p >= 16) {
-        const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
-        const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(Members(v))) & 0xFFFFu;
-        if (outside != 0) return p + __builtin_ctz(outside);
-        p += 16;
+    while (stop - p >= CharGroupSize) {
+        const int end = runEnd(bitsOf(Members(loadGroup(p))), 0);
+        if (end != CharGroupSize) return p + end;
+        p += CharGroupSize;
     }
     return scan(p, stop, set);
 }
@@ -173,31 +158,12 @@ inline const unsigned char* scanSan(const unsigned char* p, const unsigned char*
 }
 // A move number's digits and then its dots, both in one group when it ends inside the group.
 inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
-    if (stop - p >= 16) {
-        const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
-        const unsigned nonDigits =
-            ~static_cast<unsigned>(_mm_movemask_epi8(inRange(v, '0', '9'))) & 0xFFFFu;
-        const unsigned nonDots =
-            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) &
-            0xFFFFu;
-        if (nonDigits != 0) {
-            const int dots = __builtin_ctz(nonDigits);
-            const unsigned afterDots = nonDots >> dots;
-            if (afterDots != 0) return p + dots + __builtin_ctz(afterDots);
-        }
+    if (stop - p >= CharGroupSize) {
+        const CharGroup v = loadGroup(p);
+        const int end = runEnd(bitsOf(equalTo(v, '.')), runEnd(bitsOf(inRange(v, '0', '9')), 0));
+        if (end != CharGroupSize) return p + end;
     }
     return scan(scan(p, stop, DigitSet), stop, DotSet);
-}
-
-// The characters of a group in a set, bit i for the i-th.
-inline unsigned bitsOf(Group members) { return static_cast<unsigned>(_mm_movemask_epi8(members)); }
-inline Group whiteSpaceOf(Group v) {
-    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), inRange(v, '\t', '\r'));
-}
-// The first place at or after `from` (0..16) whose character is not in `members`; 16 when every
-// one up to the end of the group is.
-inline int runEnd(unsigned members, int from) {
-    return from + __builtin_ctz(~members >> from);  // members has 16 bits: the rest of ~ is ones
 }
 
 // The usual token of a move text as readTokenPastNumbers reads it, found within one group: the
@@ -207,22 +173,23 @@ inline int runEnd(unsigned members, int from) {
 // else (and all that is near the end of the buffered characters) to the general steps, with nothing
 // taken.
 inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
+    constexpr int Size = CharGroupSize;
     const unsigned char* const p = input.cursor();
-    if (input.limit() - p < 32) return false;  // the group, and sixteen characters from inside it
-    const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
+    if (input.limit() - p < 2 * Size) return false;  // the group, and a group from inside it
+    const CharGroup v = loadGroup(p);
     const unsigned white = bitsOf(whiteSpaceOf(v));
     int at = runEnd(white, 0);
     // A digit followed by "-" or "/" starts a result or castling, not a move number; then no
     // letter follows the digits and dots, so that case needs no test of its own.
-    if (at < 16 && isDigit(p[at])) {
+    if (at < Size && isDigit(p[at])) {
         const unsigned digits = bitsOf(inRange(v, '0', '9'));
-        const unsigned dots = bitsOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-        at = runEnd(white, runEnd(dots, runEnd(digits, at + 1)));  // 16 when it reaches the end
+        const unsigned dots = bitsOf(equalTo(v, '.'));
+        at = runEnd(white, runEnd(dots, runEnd(digits, at + 1)));  // Size when it reaches the end
     }
-    if (at == 16 || !LetterSet[p[at]]) return false;
+    if (at == Size || !LetterSet[p[at]]) return false;
     const int end = runEnd(bitsOf(sanCharsOf(v)), at + 1);
-    if (end == 16) return false;
-    std::memcpy(out, p + at, 16);
+    if (end == Size) return false;
+    std::memcpy(out, p + at, Size);
     length = static_cast<std::size_t>(end - at);
     out[length] = '\0';
     input.advanceTo(p + end);
@@ -311,8 +278,8 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
 }
 
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
-#if defined(__SSE2__)
-    if (capacity > 16 && readShortMove(input, tokenText, length)) return SanMove;
+#if defined(GAMESIFT_CHAR_GROUPS)
+    if (capacity > CharGroupSize && readShortMove(input, tokenText, length)) return SanMove;
 #endif
     for (;;) {
         TokenText text(tokenText, capacity);
