@@ -22,9 +22,12 @@ constexpr auto WhiteSpaceTable = [] {
     for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isWhiteSpace(c);
     return table;
 }();
+// In the buffered scans a NUL ends a name or a value too: the tag is then left to the steps one
+// character at a time, whose zero-terminated copies end at the NUL, so that the texts the buffered
+// reading keeps hold none and their lengths are those of the copies.
 constexpr auto NameCharTable = [] {
     std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameChar(c);
+    for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameChar(c);
     return table;
 }();
 
@@ -34,9 +37,9 @@ const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsign
 }
 
 // The head of the usual tag in the buffered characters from p: white space, "[", white space, a
-// name (ended by white space, "[" or a quote) and the white space after it. Answers the first
-// character after the head, with the name's place, or null when no "[" opens it or the name runs to
-// stop.
+// name (ended by white space, "[", a quote or a NUL) and the white space after it. Answers the
+// first character after the head, with the name's place, or null when no "[" opens it or the name
+// runs to stop.
 const unsigned char* findTagHead(const unsigned char* p, const unsigned char* stop,
                                  const unsigned char*& nameStart, const unsigned char*& nameEnd) {
 #if defined(GAMESIFT_CHAR_GROUPS)
@@ -46,7 +49,9 @@ const unsigned char* findTagHead(const unsigned char* p, const unsigned char* st
         const unsigned white = bitsOf(whiteSpaceOf(v));
         const int open = runEnd(white, 0);
         const int name = runEnd(white, open + 1);
-        const unsigned nameEnds = white | bitsOf(_mm_or_si128(equalTo(v, '['), equalTo(v, '"')));
+        const unsigned nameEnds =
+            white |
+            bitsOf(_mm_or_si128(_mm_or_si128(equalTo(v, '['), equalTo(v, '"')), equalTo(v, '\0')));
         const int end = firstOf(nameEnds, name);
         const int after = runEnd(white, end);
         if (after < CharGroupSize) {
@@ -66,32 +71,33 @@ const unsigned char* findTagHead(const unsigned char* p, const unsigned char* st
     return skipBufferedWhiteSpace(p, stop);
 }
 
-// The first double quote in [p, p + length), or null.
+// The first double quote or NUL in [p, p + length), or null.
 const unsigned char* findQuote(const unsigned char* p, std::size_t length) {
 #if defined(GAMESIFT_CHAR_GROUPS)
     for (; length >= CharGroupSize; p += CharGroupSize, length -= CharGroupSize) {
-        const int at = firstOf(bitsOf(equalTo(loadGroup(p), '"')), 0);
+        const CharGroup v = loadGroup(p);
+        const int at = firstOf(bitsOf(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\0'))), 0);
         if (at != CharGroupSize) return p + at;
     }
 #endif
-    return static_cast<const unsigned char*>(std::memchr(p, '"', length));
+    for (; length != 0; ++p, --length) {
+        if (*p == '"' || *p == '\0') return p;
+    }
+    return nullptr;
 }
 
-// Whether the name of `length` characters at start, read up to its first NUL as its zero-terminated
-// copy is, is text.
+// Whether the name of `length` characters at start is text.
 bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
-    const std::size_t textLength = std::strlen(text);
-    return length >= textLength && std::memcmp(start, text, textLength) == 0 &&
-           (length == textLength || start[textLength] == '\0');
+    return length == std::strlen(text) && std::memcmp(start, text, length) == 0;
 }
 
 // The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
-// limit that ends at white space or at a quote, a quoted value within the limit, and anything up to
-// the next "]". Such a tag is read here in one scan, with the same outcome as the steps one
-// character at a time: name and value are found (in the buffer, valid until the next read) and the
-// input stands after the "]". Any other form, and a tag that goes on past the buffer, answer false
-// with nothing taken. While the first tag is still to come, only the names that open a section
-// are taken here.
+// limit that ends at white space or at a quote, a quoted value within the limit, neither holding a
+// NUL, and anything up to the next "]". Such a tag is read here in one scan, with the same outcome
+// as the steps one character at a time: name and value are found (in the buffer, valid until the
+// next read) and the input stands after the "]". Any other form, and a tag that goes on past the
+// buffer, answer false with nothing taken. While the first tag is still to come, only the names
+// that open a section are taken here.
 bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::size_t& nameLength,
                      const char*& value, std::size_t& valueLength) {
     const unsigned char* const stop = input.limit();
@@ -100,7 +106,8 @@ bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::siz
     const unsigned char* const p = findTagHead(input.cursor(), stop, nameStart, nameEnd);
     if (p == nullptr) return false;
     nameLength = static_cast<std::size_t>(nameEnd - nameStart);
-    if (nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) || *nameEnd == '[')
+    if (nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
+        *nameEnd == '[' || *nameEnd == '\0')
         return false;
     name = reinterpret_cast<const char*>(nameStart);
     if (firstTag) {
@@ -117,7 +124,7 @@ bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::siz
     std::size_t room = static_cast<std::size_t>(stop - valueStart);
     if (room > static_cast<std::size_t>(TagTextLimit) + 1) room = TagTextLimit + 1;
     const unsigned char* const quote = findQuote(valueStart, room);
-    if (quote == nullptr) return false;
+    if (quote == nullptr || *quote != '"') return false;
     // The "]" nearly always follows the quote at once.
     const unsigned char* close = quote + 1;
     if (close == stop) return false;
@@ -135,14 +142,16 @@ bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::siz
 
 }  // namespace
 
-PgnTag::PgnTag(const char* tagName, const char* tagValue) : name(nullptr), value(nullptr), room(0) {
+PgnTag::PgnTag(const char* tagName, const char* tagValue) {
     assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
 }
 
 PgnTag::~PgnTag() { delete[] name; }
 
-void PgnTag::assign(const char* tagName, std::size_t nameLength, const char* tagValue,
-                    std::size_t valueLength) {
+void PgnTag::assign(const char* tagName, std::size_t tagNameLength, const char* tagValue,
+                    std::size_t tagValueLength) {
+    nameLength = tagNameLength;
+    valueLength = tagValueLength;
     const std::size_t nameSize = nameLength + 1;
     const std::size_t valueSize = valueLength + 1;
     if (nameSize + valueSize > room) {

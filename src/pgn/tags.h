@@ -14,21 +14,30 @@ struct PgnTag {
     PgnTag() = default;
     PgnTag(const char* tagName, const char* tagValue);
     ~PgnTag();
-    PgnTag(PgnTag&& other) noexcept : name(other.name), value(other.value), room(other.room) {
+    PgnTag(PgnTag&& other) noexcept
+        : name(other.name),
+          value(other.value),
+          nameLength(other.nameLength),
+          valueLength(other.valueLength),
+          room(other.room) {
         other.name = other.value = nullptr;
+        other.nameLength = other.valueLength = 0;
         other.room = 0;
     }
     PgnTag(const PgnTag&) = delete;
     PgnTag& operator=(const PgnTag&) = delete;
     PgnTag& operator=(PgnTag&&) = delete;
 
-    // Makes the tag hold copies of other texts of known lengths, copied up to their ends, in its
-    // own allocation when they fit there.
-    void assign(const char* tagName, std::size_t nameLength, const char* tagValue,
-                std::size_t valueLength);
+    // Makes the tag hold copies of other texts of known lengths, which hold no NUL, in its own
+    // allocation when they fit there.
+    void assign(const char* tagName, std::size_t tagNameLength, const char* tagValue,
+                std::size_t tagValueLength);
 
     char* name = nullptr;
     char* value = nullptr;
+    // The lengths of name and value, without their terminators.
+    std::size_t nameLength = 0;
+    std::size_t valueLength = 0;
 
   private:
     std::size_t room = 0;  // bytes of the allocation
@@ -40,7 +49,7 @@ struct PgnTag {
 class PgnTagList {
   public:
     void append(const char* name, const char* value);
-    // The same for texts of known lengths, which spares measuring them.
+    // The same for texts of known lengths that hold no NUL, which spares measuring them.
     void append(const char* name, std::size_t nameLength, const char* value,
                 std::size_t valueLength);
     int size() const { return count_; }

@@ -1,5 +1,6 @@
 #include "pgn/tags.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,7 +84,13 @@ const TagCase tagCases[] = {
 
 std::vector<TagSeen> tagsOf(const PgnTagList& list) {
     std::vector<TagSeen> tags;
-    for (int i = 0; i < list.size(); ++i) tags.emplace_back(list.at(i).name, list.at(i).value);
+    for (int i = 0; i < list.size(); ++i) {
+        const PgnTag& tag = list.at(i);
+        // The lengths kept are those of the zero-terminated texts, also where a NUL cut them.
+        EXPECT_EQ(tag.nameLength, std::strlen(tag.name));
+        EXPECT_EQ(tag.valueLength, std::strlen(tag.value));
+        tags.emplace_back(tag.name, tag.value);
+    }
     return tags;
 }
 
@@ -127,6 +134,7 @@ TEST(ReadTags, ReadsAsOneCharacterAtATimeWhereWholeTagsAreBuffered) {
         PgnInput oneByOne(text.data(), text.size(), 1);
         std::unique_ptr<PgnTagList> expected(readTags(oneByOne));
         PgnInput whole(text.data(), text.size());
+        whole.peek();  // so that the first tag, too, is read from the buffer
         std::unique_ptr<PgnTagList> list(readTags(whole));
         SCOPED_TRACE(text.substr(0, 60));
         EXPECT_EQ(tagsOf(*list), tagsOf(*expected));
