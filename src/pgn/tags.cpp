@@ -154,19 +154,22 @@ void PgnTag::assign(const char* tagName, std::size_t tagNameLength, const char* 
     valueLength = tagValueLength;
     const std::size_t nameSize = nameLength + 1;
     const std::size_t valueSize = valueLength + 1;
-    if (nameSize + valueSize > room) {
-        // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
-        const std::size_t size = (nameSize + valueSize + 63) / 64 * 64;
-        char* storage = new char[size];
-        delete[] name;
-        name = storage;
-        room = size;
-    }
+    if (nameSize + valueSize > room) [[unlikely]]
+        makeRoom(nameSize + valueSize);
     value = name + nameSize;
     std::memcpy(name, tagName, nameLength);
     name[nameLength] = '\0';
     std::memcpy(value, tagValue, valueLength);
     value[valueLength] = '\0';
+}
+
+void PgnTag::makeRoom(std::size_t bytes) {
+    // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
+    const std::size_t size = (bytes + 63) / 64 * 64;
+    char* storage = new char[size];
+    delete[] name;
+    name = storage;
+    room = size;
 }
 
 void PgnTagList::append(const char* name, const char* value) {
@@ -175,12 +178,15 @@ void PgnTagList::append(const char* name, const char* value) {
 
 void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
                         std::size_t valueLength) {
-    if (static_cast<std::size_t>(count_) == tags_.size()) {
-        if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
-        tags_.emplace_back();
-    }
+    if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
+        addTag();
     tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
     ++count_;
+}
+
+void PgnTagList::addTag() {
+    if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
+    tags_.emplace_back();
 }
 
 PgnTagList* readTags(PgnInput& input) {

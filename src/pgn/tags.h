@@ -40,6 +40,8 @@ struct PgnTag {
     std::size_t valueLength = 0;
 
   private:
+    [[gnu::noinline]] void makeRoom(std::size_t bytes);  // a new allocation; the texts are lost
+
     std::size_t room = 0;  // bytes of the allocation
 };
 
@@ -58,6 +60,8 @@ class PgnTagList {
     void clear() { count_ = 0; }
 
   private:
+    [[gnu::noinline]] void addTag();  // one more tag's storage
+
     std::vector<PgnTag> tags_;  // the first count_ are the list's tags, the rest spare storage
     int count_ = 0;
 };
