@@ -134,8 +134,12 @@ inline const unsigned char* scan(const unsigned char* p, const unsigned char* st
 // The scans of move words and move numbers a group at a time where that many are buffered. (The
 // white space between tokens is nearly always one blank or one line end, which the plain loop
 // predicts well, so it stays.) The sets are those of the tables above.
+inline CharGroup lettersOf(CharGroup v) {
+    return inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+}
+
 inline CharGroup sanCharsOf(CharGroup v) {
-    const CharGroup letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+    const CharGroup letters = lettersOf(v);
     // "-" and "=" differ in one bit only.
     const CharGroup signs =
         _mm_or_si128(equalTo(_mm_or_si128(v, _mm_set1_epi8(0x10)), '='), equalTo(v, '+'));
@@ -178,16 +182,18 @@ inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
     if (input.limit() - p < 2 * Size) return false;  // the group, and a group from inside it
     const CharGroup v = loadGroup(p);
     const unsigned white = bitsOf(whiteSpaceOf(v));
+    const unsigned digits = bitsOf(inRange(v, '0', '9'));
+    const unsigned letters = bitsOf(lettersOf(v));
+    const unsigned san = bitsOf(sanCharsOf(v));
     int at = runEnd(white, 0);
     // A digit followed by "-" or "/" starts a result or castling, not a move number; then no
     // letter follows the digits and dots, so that case needs no test of its own.
-    if (at < Size && isDigit(p[at])) {
-        const unsigned digits = bitsOf(inRange(v, '0', '9'));
+    if (digits >> at & 1) {
         const unsigned dots = bitsOf(equalTo(v, '.'));
         at = runEnd(white, runEnd(dots, runEnd(digits, at + 1)));  // Size when it reaches the end
     }
-    if (at == Size || !LetterSet[p[at]]) return false;
-    const int end = runEnd(bitsOf(sanCharsOf(v)), at + 1);
+    if ((letters >> at & 1) == 0) return false;  // also when at is Size
+    const int end = runEnd(san, at + 1);
     if (end == Size) return false;
     std::memcpy(out, p + at, Size);
     length = static_cast<std::size_t>(end - at);
