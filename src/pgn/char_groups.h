@@ -10,7 +10,7 @@
 #define GAMESIFT_CHAR_GROUPS 1
 
 using CharGroup = __m128i;
-constexpr int CharGroupSize = 16;
+constexpr unsigned CharGroupSize = 16;
 
 inline CharGroup loadGroup(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const CharGroup*>(p));
@@ -37,13 +37,14 @@ inline unsigned bitsOf(CharGroup members) {
 // The first place at or after `from` whose character is not among `members` (bits): 16 when every
 // one up to the end of the group is. `from` may run past the group (below 32): the answer is then
 // `from` itself.
-inline int runEnd(unsigned members, int from) {
-    return from + __builtin_ctz(~members >> from);  // members has 16 bits: the rest of ~ is ones
+inline unsigned runEnd(unsigned members, unsigned from) {
+    // members has 16 bits: the rest of ~members is ones.
+    return from + static_cast<unsigned>(__builtin_ctz(~members >> from));
 }
 
 // The first place at or after `from` whose character is among `members`, in the same way: 16 when
 // none is.
-inline int firstOf(unsigned members, int from) {
-    return from + __builtin_ctz((members | ~0u << CharGroupSize) >> from);
+inline unsigned firstOf(unsigned members, unsigned from) {
+    return from + static_cast<unsigned>(__builtin_ctz((members | ~0u << CharGroupSize) >> from));
 }
 #endif

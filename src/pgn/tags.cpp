@@ -47,13 +47,13 @@ const unsigned char* findTagHead(const unsigned char* p, const unsigned char* st
     if (stop - p >= CharGroupSize) {
         const CharGroup v = loadGroup(p);
         const unsigned white = bitsOf(whiteSpaceOf(v));
-        const int open = runEnd(white, 0);
-        const int name = runEnd(white, open + 1);
+        const unsigned open = runEnd(white, 0);
+        const unsigned name = runEnd(white, open + 1);
         const unsigned nameEnds =
             white |
             bitsOf(_mm_or_si128(_mm_or_si128(equalTo(v, '['), equalTo(v, '"')), equalTo(v, '\0')));
-        const int end = firstOf(nameEnds, name);
-        const int after = runEnd(white, end);
+        const unsigned end = firstOf(nameEnds, name);
+        const unsigned after = runEnd(white, end);
         if (after < CharGroupSize) {
             if (p[open] != '[') return nullptr;
             nameStart = p + name;
@@ -76,7 +76,7 @@ const unsigned char* findQuote(const unsigned char* p, std::size_t length) {
 #if defined(GAMESIFT_CHAR_GROUPS)
     for (; length >= CharGroupSize; p += CharGroupSize, length -= CharGroupSize) {
         const CharGroup v = loadGroup(p);
-        const int at = firstOf(bitsOf(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\0'))), 0);
+        const unsigned at = firstOf(bitsOf(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\0'))), 0);
         if (at != CharGroupSize) return p + at;
     }
 #endif

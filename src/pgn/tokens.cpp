@@ -150,7 +150,7 @@ template <CharGroup (*Members)(CharGroup)>
 inline const unsigned char* scanGroups(const unsigned char* p, const unsigned char* stop,
                                        const ByteSet& set) {
     while (stop - p >= CharGroupSize) {
-        const int end = runEnd(bitsOf(Members(loadGroup(p))), 0);
+        const unsigned end = runEnd(bitsOf(Members(loadGroup(p))), 0);
         if (end != CharGroupSize) return p + end;
         p += CharGroupSize;
     }
@@ -164,7 +164,8 @@ inline const unsigned char* scanSan(const unsigned char* p, const unsigned char*
 inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
     if (stop - p >= CharGroupSize) {
         const CharGroup v = loadGroup(p);
-        const int end = runEnd(bitsOf(equalTo(v, '.')), runEnd(bitsOf(inRange(v, '0', '9')), 0));
+        const unsigned end =
+            runEnd(bitsOf(equalTo(v, '.')), runEnd(bitsOf(inRange(v, '0', '9')), 0));
         if (end != CharGroupSize) return p + end;
     }
     return scan(scan(p, stop, DigitSet), stop, DotSet);
@@ -177,7 +178,7 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
 // else (and all that is near the end of the buffered characters) to the general steps, with nothing
 // taken.
 inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
-    constexpr int Size = CharGroupSize;
+    constexpr unsigned Size = CharGroupSize;
     const unsigned char* const p = input.cursor();
     if (input.limit() - p < 2 * Size) return false;  // the group, and a group from inside it
     const CharGroup v = loadGroup(p);
@@ -185,7 +186,7 @@ inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
     const unsigned digits = bitsOf(inRange(v, '0', '9'));
     const unsigned letters = bitsOf(lettersOf(v));
     const unsigned san = bitsOf(sanCharsOf(v));
-    int at = runEnd(white, 0);
+    unsigned at = runEnd(white, 0);
     // A digit followed by "-" or "/" starts a result or castling, not a move number; then no
     // letter follows the digits and dots, so that case needs no test of its own.
     if (digits >> at & 1) {
@@ -193,10 +194,10 @@ inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
         at = runEnd(white, runEnd(dots, runEnd(digits, at + 1)));  // Size when it reaches the end
     }
     if ((letters >> at & 1) == 0) return false;  // also when at is Size
-    const int end = runEnd(san, at + 1);
+    const unsigned end = runEnd(san, at + 1);
     if (end == Size) return false;
     std::memcpy(out, p + at, Size);
-    length = static_cast<std::size_t>(end - at);
+    length = end - at;
     out[length] = '\0';
     input.advanceTo(p + end);
     return true;
@@ -285,7 +286,8 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
 
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
 #if defined(GAMESIFT_CHAR_GROUPS)
-    if (capacity > CharGroupSize && readShortMove(input, tokenText, length)) return SanMove;
+    if (capacity > static_cast<int>(CharGroupSize) && readShortMove(input, tokenText, length))
+        return SanMove;
 #endif
     for (;;) {
         TokenText text(tokenText, capacity);
