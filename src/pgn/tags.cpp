@@ -148,21 +148,6 @@ PgnTag::PgnTag(const char* tagName, const char* tagValue) {
 
 PgnTag::~PgnTag() { delete[] name; }
 
-void PgnTag::assign(const char* tagName, std::size_t tagNameLength, const char* tagValue,
-                    std::size_t tagValueLength) {
-    nameLength = tagNameLength;
-    valueLength = tagValueLength;
-    const std::size_t nameSize = nameLength + 1;
-    const std::size_t valueSize = valueLength + 1;
-    if (nameSize + valueSize > room) [[unlikely]]
-        makeRoom(nameSize + valueSize);
-    value = name + nameSize;
-    std::memcpy(name, tagName, nameLength);
-    name[nameLength] = '\0';
-    std::memcpy(value, tagValue, valueLength);
-    value[valueLength] = '\0';
-}
-
 void PgnTag::makeRoom(std::size_t bytes) {
     // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
     const std::size_t size = (bytes + 63) / 64 * 64;
@@ -174,14 +159,6 @@ void PgnTag::makeRoom(std::size_t bytes) {
 
 void PgnTagList::append(const char* name, const char* value) {
     append(name, std::strlen(name), value, std::strlen(value));
-}
-
-void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
-                        std::size_t valueLength) {
-    if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
-        addTag();
-    tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
-    ++count_;
 }
 
 void PgnTagList::addTag() {

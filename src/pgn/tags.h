@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "pgn/input_stream.h"
@@ -65,6 +66,30 @@ class PgnTagList {
     std::vector<PgnTag> tags_;  // the first count_ are the list's tags, the rest spare storage
     int count_ = 0;
 };
+
+// Inline: the tag reader appends each tag without a call.
+inline void PgnTag::assign(const char* tagName, std::size_t tagNameLength, const char* tagValue,
+                           std::size_t tagValueLength) {
+    nameLength = tagNameLength;
+    valueLength = tagValueLength;
+    const std::size_t nameSize = nameLength + 1;
+    const std::size_t valueSize = valueLength + 1;
+    if (nameSize + valueSize > room) [[unlikely]]
+        makeRoom(nameSize + valueSize);
+    value = name + nameSize;
+    std::memcpy(name, tagName, nameLength);
+    name[nameLength] = '\0';
+    std::memcpy(value, tagValue, valueLength);
+    value[valueLength] = '\0';
+}
+
+inline void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
+                               std::size_t valueLength) {
+    if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
+        addTag();
+    tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
+    ++count_;
+}
 
 // Skips the input up to the next "[", which is left to be read, or to its end.
 void skipToTagSection(PgnInput& input);
