@@ -91,33 +91,33 @@ bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
     return length == std::strlen(text) && std::memcmp(start, text, length) == 0;
 }
 
+// A tag's name and value as they stand in the buffer: the name at text, the value valueOffset
+// characters on.
+struct BufferedTag {
+    const char* text;
+    std::size_t nameLength;
+    std::size_t valueOffset;
+    std::size_t valueLength;
+};
+
 // The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
 // limit that ends at white space or at a quote, a quoted value within the limit, neither holding a
 // NUL, and anything up to the next "]". Such a tag is read here in one scan, with the same outcome
 // as the steps one character at a time: name and value are found (in the buffer, valid until the
 // next read) and the input stands after the "]". Any other form, and a tag that goes on past the
-// buffer, answer false with nothing taken. While the first tag is still to come, only the names
-// that open a section are taken here.
-bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::size_t& nameLength,
-                     const char*& value, std::size_t& valueLength) {
+// buffer, answer false with nothing taken. While the first tag is still to come, only the name
+// Event is taken here.
+bool readBufferedTag(PgnInput& input, bool firstTag, BufferedTag& tag) {
     const unsigned char* const stop = input.limit();
     const unsigned char* nameStart;
     const unsigned char* nameEnd;
     const unsigned char* const p = findTagHead(input.cursor(), stop, nameStart, nameEnd);
     if (p == nullptr) return false;
-    nameLength = static_cast<std::size_t>(nameEnd - nameStart);
+    const auto nameLength = static_cast<std::size_t>(nameEnd - nameStart);
     if (nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
         *nameEnd == '[' || *nameEnd == '\0')
         return false;
-    name = reinterpret_cast<const char*>(nameStart);
-    if (firstTag) {
-        if (nameIs(nameStart, nameLength, "vent")) {
-            name = "Event";
-            nameLength = 5;
-        } else if (!nameIs(nameStart, nameLength, "Event")) {
-            return false;
-        }
-    }
+    if (firstTag && !nameIs(nameStart, nameLength, "Event")) return false;
 
     if (p == stop || *p != '"') return false;
     const unsigned char* const valueStart = p + 1;
@@ -134,8 +134,10 @@ bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::siz
         if (close == nullptr) return false;
     }
 
-    value = reinterpret_cast<const char*>(valueStart);
-    valueLength = static_cast<std::size_t>(quote - valueStart);
+    tag.text = reinterpret_cast<const char*>(nameStart);
+    tag.nameLength = nameLength;
+    tag.valueOffset = static_cast<std::size_t>(valueStart - nameStart);
+    tag.valueLength = static_cast<std::size_t>(quote - valueStart);
     input.advanceTo(close + 1);
     return true;
 }
@@ -180,14 +182,11 @@ void readTags(PgnInput& input, PgnTagList& tags) {
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
     for (;;) {
-        const char* bufferedName;
-        const char* bufferedValue;
-        std::size_t nameLength;
-        std::size_t valueLength;
-        if (readBufferedTag(input, firstTag, bufferedName, nameLength, bufferedValue,
-                            valueLength)) {
+        BufferedTag buffered;
+        if (readBufferedTag(input, firstTag, buffered)) {
             firstTag = false;
-            tags.append(bufferedName, nameLength, bufferedValue, valueLength);
+            tags.appendSpan(buffered.text, buffered.nameLength, buffered.valueOffset,
+                            buffered.valueLength);
             continue;
         }
 

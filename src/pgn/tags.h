@@ -33,6 +33,11 @@ struct PgnTag {
     // allocation when they fit there.
     void assign(const char* tagName, std::size_t tagNameLength, const char* tagValue,
                 std::size_t tagValueLength);
+    // The same for a name and a value that stand in one text: the name at its start, the value
+    // valueOffset characters on, past the name's end. The text is copied in one run where what
+    // stands between them is short.
+    void assignSpan(const char* text, std::size_t tagNameLength, std::size_t valueOffset,
+                    std::size_t tagValueLength);
 
     char* name = nullptr;
     char* value = nullptr;
@@ -55,6 +60,9 @@ class PgnTagList {
     // The same for texts of known lengths that hold no NUL, which spares measuring them.
     void append(const char* name, std::size_t nameLength, const char* value,
                 std::size_t valueLength);
+    // The same for a name and a value in one text, as PgnTag::assignSpan takes them.
+    void appendSpan(const char* text, std::size_t nameLength, std::size_t valueOffset,
+                    std::size_t valueLength);
     int size() const { return count_; }
     const PgnTag& at(int index) const { return tags_[static_cast<std::size_t>(index)]; }
     // Drops every tag, as a new list has none.
@@ -83,11 +91,38 @@ inline void PgnTag::assign(const char* tagName, std::size_t tagNameLength, const
     value[valueLength] = '\0';
 }
 
+inline void PgnTag::assignSpan(const char* text, std::size_t tagNameLength, std::size_t valueOffset,
+                               std::size_t tagValueLength) {
+    // A long stretch between them would only swell the storage.
+    constexpr std::size_t LongestBetween = 16;
+    if (valueOffset - tagNameLength > LongestBetween) {
+        assign(text, tagNameLength, text + valueOffset, tagValueLength);
+        return;
+    }
+    nameLength = tagNameLength;
+    valueLength = tagValueLength;
+    const std::size_t size = valueOffset + valueLength + 1;
+    if (size > room) [[unlikely]]
+        makeRoom(size);
+    value = name + valueOffset;
+    std::memcpy(name, text, valueOffset + valueLength);
+    name[nameLength] = '\0';
+    value[valueLength] = '\0';
+}
+
 inline void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
                                std::size_t valueLength) {
     if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
         addTag();
     tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
+    ++count_;
+}
+
+inline void PgnTagList::appendSpan(const char* text, std::size_t nameLength,
+                                   std::size_t valueOffset, std::size_t valueLength) {
+    if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
+        addTag();
+    tags_[static_cast<std::size_t>(count_)].assignSpan(text, nameLength, valueOffset, valueLength);
     ++count_;
 }
 

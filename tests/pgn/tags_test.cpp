@@ -117,9 +117,9 @@ TEST(ReadTags, ReadsAsOneCharacterAtATimeWhereWholeTagsAreBuffered) {
         texts.push_back(c.input + "\r\n\r\n1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 *\r\n");
     std::string heads = "[Event \"A\"]";
     for (int i = 0; i < 40; ++i) {
-        const char* blanks[] = {"", " ", "\r\n", " \t\v\f "};
-        heads += std::string(blanks[i % 4]) + "[" + blanks[i / 4 % 4] + std::string(i, 'N') +
-                 blanks[i / 16 % 4] +
+        const char* blanks[] = {"", " ", "\r\n", " \t\v\f ", "                    "};
+        heads += std::string(blanks[i % 5]) + "[" + blanks[i / 5 % 5] + std::string(i, 'N') +
+                 blanks[i * 3 % 5] +
                  (i % 5 == 0   ? "["
                   : i % 7 == 0 ? "]"
                                : "") +
