@@ -17,10 +17,12 @@ char* MoveLines::reserveText() {
 }
 
 void MoveLines::commitText(int length) {
+    const std::size_t place = used;
     const bool wrap = lineLength + 1 + length >= LineWrapLimit;
-    buffer[used] = wrap ? '\n' : ' ';
     lineLength = (wrap ? 0 : lineLength + 1) + length;
-    used += 1 + static_cast<std::size_t>(length);
+    used = place + 1 + static_cast<std::size_t>(length);
+    // Stored last: a character store could be to any field for the compiler.
+    buffer[place] = wrap ? '\n' : ' ';
 }
 
 void MoveLines::add(const Board& board, const Move& move) {
