@@ -69,6 +69,12 @@ class PgnTagList {
     void clear() { count_ = 0; }
 
   private:
+    // The place of one more tag, counted in.
+    PgnTag& newTag() {
+        if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
+            addTag();
+        return tags_[static_cast<std::size_t>(count_++)];
+    }
     [[gnu::noinline]] void addTag();  // one more tag's storage
 
     std::vector<PgnTag> tags_;  // the first count_ are the list's tags, the rest spare storage
@@ -112,18 +118,12 @@ inline void PgnTag::assignSpan(const char* text, std::size_t tagNameLength, std:
 
 inline void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
                                std::size_t valueLength) {
-    if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
-        addTag();
-    tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
-    ++count_;
+    newTag().assign(name, nameLength, value, valueLength);
 }
 
 inline void PgnTagList::appendSpan(const char* text, std::size_t nameLength,
                                    std::size_t valueOffset, std::size_t valueLength) {
-    if (static_cast<std::size_t>(count_) == tags_.size()) [[unlikely]]
-        addTag();
-    tags_[static_cast<std::size_t>(count_)].assignSpan(text, nameLength, valueOffset, valueLength);
-    ++count_;
+    newTag().assignSpan(text, nameLength, valueOffset, valueLength);
 }
 
 // Skips the input up to the next "[", which is left to be read, or to its end.
