@@ -187,11 +187,12 @@ inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
     const unsigned letters = bitsOf(lettersOf(v));
     const unsigned san = bitsOf(sanCharsOf(v));
     unsigned at = runEnd(white, 0);
-    // A digit followed by "-" or "/" starts a result or castling, not a move number; then no
-    // letter follows the digits and dots, so that case needs no test of its own.
+    // Digits and dots from a digit on are move numbers, one or more ("12.", "1.2."), all read
+    // past. A digit followed by "-" or "/" starts a result or castling instead; then no letter
+    // follows the digits and dots, so that case needs no test of its own.
     if (digits >> at & 1) {
         const unsigned dots = bitsOf(equalTo(v, '.'));
-        at = runEnd(white, runEnd(dots, runEnd(digits, at + 1)));  // Size when it reaches the end
+        at = runEnd(white, runEnd(digits | dots, at));  // Size when it reaches the end
     }
     if ((letters >> at & 1) == 0) return false;  // also when at is Size
     const unsigned end = runEnd(san, at + 1);

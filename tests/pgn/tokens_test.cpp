@@ -154,9 +154,11 @@ TEST(ReadTokenPastNumbers, ReadsTheTokensOfReadTokenWithoutTheMoveNumbers) {
         moves += (i % 4 == 0 ? "\r\n" : " ") + std::string(i % 2 == 0 ? "e8=Q+" : "0-0") + " ";
         texts.push_back(moves);
     }
-    for (const char* glued : {"12...e4 ", "7 {c} e4 1-0 x", "3.\t\t\t\t\t\t\t\t\t\t\t\t\t\t\te4 e5",
-                              "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7 6.Re1 b5 1/2-1/2",
-                              "1.123456789012345678.e4 abcdefghijklmnopqrstuvwxyz e5"})
+    for (const char* glued :
+         {"12...e4 ", "7 {c} e4 1-0 x", "3.\t\t\t\t\t\t\t\t\t\t\t\t\t\t\te4 e5",
+          "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7 6.Re1 b5 1/2-1/2",
+          "1.2.3.Nf3 e5 12.345e4 d5 4.0-0 Nc6 5...1-0 e4 6.1/2-1/2 d4 7.3-e4 8.2/e4 e5 e6 e7 e8",
+          "1.123456789012345678.e4 abcdefghijklmnopqrstuvwxyz e5"})
         texts.push_back(glued);
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
