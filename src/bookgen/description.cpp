@@ -1,24 +1,40 @@
 #include "bookgen/description.h"
 
+#include <cstddef>
 #include <cstring>
-
-// Appends to the description buffer, never past its last character.
-struct DescriptionWriter {
-    char* out;
-    int length = 0;
-
-    void append(const char* text, int most = DescriptionBufferSize) {
-        for (; *text != '\0' && most > 0 && length < DescriptionBufferSize - 1; ++text, --most) {
-            char c = *text;
-            // A quoted value may span lines; the book source needs the description on one.
-            if (c == '\r' || c == '\n') c = ' ';
-            out[length++] = c;
-        }
-        out[length] = '\0';
-    }
-};
+#include <optional>
+#include <string_view>
 
 namespace {
+
+// Appends to the description buffer, never past its last character, a run at a time.
+class DescriptionWriter {
+  public:
+    explicit DescriptionWriter(char* out) : out_(out) {}
+
+    void append(std::string_view text) {
+        const std::size_t room = Limit - length_;
+        const std::size_t count = text.size() <= room ? text.size() : room;
+        std::memcpy(out_ + length_, text.data(), count);
+        length_ += count;
+    }
+
+    // Terminates the text and answers its length. A quoted value may span lines; the book source
+    // needs the description on one, so the line ends that values bring in become blanks.
+    int finish() {
+        for (std::size_t i = 0; i < length_; ++i) {
+            const char c = out_[i];
+            out_[i] = c == '\r' || c == '\n' ? ' ' : c;
+        }
+        out_[length_] = '\0';
+        return static_cast<int>(length_);
+    }
+
+  private:
+    static constexpr std::size_t Limit = DescriptionBufferSize - 1;
+    char* out_;
+    std::size_t length_ = 0;
+};
 
 // The tags the description consults.
 enum DescribedTag : int {
@@ -34,11 +50,14 @@ enum DescribedTag : int {
     DescribedTagCount
 };
 
-// The consulted tag that `name` names exactly, or DescribedTagCount; the first letter rules out
-// most other names without a comparison.
-DescribedTag describedTagOf(const char* name) {
-    auto is = [name](const char* wanted) { return std::strcmp(name + 1, wanted + 1) == 0; };
-    switch (name[0]) {
+// The consulted tag that the tag's name names exactly, or DescribedTagCount; the first letter rules
+// out most other names without a comparison.
+DescribedTag describedTagOf(const PgnTag& tag) {
+    auto is = [&tag](std::string_view wanted) {
+        return tag.nameLength == wanted.size() &&
+               std::memcmp(tag.name, wanted.data(), wanted.size()) == 0;
+    };
+    switch (tag.name[0]) {
         case 'W':
             return is("White") ? WhiteTag : DescribedTagCount;
         case 'B':
@@ -58,24 +77,29 @@ DescribedTag describedTagOf(const char* name) {
     }
 }
 
-// The value of the first tag of each consulted name, as findTag gives it, or null; one pass over
-// the list instead of a search per name.
+// The value of the first tag of each consulted name, as findTag gives it; one pass over the list
+// instead of a search per name.
 struct DescribedValues {
-    const char* values[DescribedTagCount] = {};
+    const PgnTag* tags[DescribedTagCount] = {};
 
-    explicit DescribedValues(const PgnTagList* tags) {
-        if (tags == nullptr) return;
-        for (int i = 0; i < tags->size(); ++i) {
-            const PgnTag& tag = tags->at(i);
-            DescribedTag which = describedTagOf(tag.name);
-            if (which != DescribedTagCount && values[which] == nullptr) values[which] = tag.value;
+    explicit DescribedValues(const PgnTagList* list) {
+        if (list == nullptr) return;
+        for (int i = 0; i < list->size(); ++i) {
+            const PgnTag& tag = list->at(i);
+            DescribedTag which = describedTagOf(tag);
+            if (which != DescribedTagCount && tags[which] == nullptr) tags[which] = &tag;
         }
     }
-    const char* operator[](DescribedTag which) const { return values[which]; }
+    std::optional<std::string_view> operator[](DescribedTag which) const {
+        const PgnTag* tag = tags[which];
+        if (tag == nullptr) return std::nullopt;
+        return std::string_view(tag->value, tag->valueLength);
+    }
     // Event, Site, Round and Date count as unknown when they start with '?'.
-    const char* known(DescribedTag which) const {
-        const char* value = values[which];
-        return value != nullptr && value[0] != '?' ? value : nullptr;
+    std::optional<std::string_view> known(DescribedTag which) const {
+        const PgnTag* tag = tags[which];
+        if (tag == nullptr || tag->value[0] == '?') return std::nullopt;
+        return std::string_view(tag->value, tag->valueLength);
     }
 };
 
@@ -86,34 +110,34 @@ int buildDescription(const PgnTagList* tags, const char* resultText, char* out) 
     DescriptionWriter writer{out};
     writer.append("; ");
 
-    if (const char* white = found[WhiteTag]) {
-        writer.append(white);
+    if (const auto white = found[WhiteTag]) {
+        writer.append(*white);
         writer.append("-");
-        if (const char* black = found[BlackTag]) writer.append(black);
+        if (const auto black = found[BlackTag]) writer.append(*black);
     } else {
-        if (const char* opening = found[OpeningTag]) {
-            writer.append(opening);
+        if (const auto opening = found[OpeningTag]) {
+            writer.append(*opening);
             writer.append(" ");
         }
-        if (const char* source = found[SourceTag]) writer.append(source);
+        if (const auto source = found[SourceTag]) writer.append(*source);
     }
 
-    if (const char* event = found.known(EventTag)) {
+    if (const auto event = found.known(EventTag)) {
         writer.append(" ");
-        writer.append(event);
+        writer.append(*event);
     }
-    if (const char* site = found.known(SiteTag)) {
+    if (const auto site = found.known(SiteTag)) {
         writer.append(" ");
-        writer.append(site);
+        writer.append(*site);
     }
-    if (const char* round = found.known(RoundTag)) {
+    if (const auto round = found.known(RoundTag)) {
         writer.append(" (");
-        writer.append(round);
+        writer.append(*round);
         writer.append(")");
     }
-    if (const char* date = found.known(DateTag)) {
+    if (const auto date = found.known(DateTag)) {
         writer.append(" ");
-        writer.append(date, 4);  // the year of the usual yyyy.mm.dd form
+        writer.append(date->substr(0, 4));  // the year of the usual yyyy.mm.dd form
     }
 
     if (resultText == nullptr) resultText = "";
@@ -123,10 +147,10 @@ int buildDescription(const PgnTagList* tags, const char* resultText, char* out) 
         writer.append(")");
     }
 
-    if (const char* eco = found[EcoTag]) {
+    if (const auto eco = found[EcoTag]) {
         writer.append(" [");
-        writer.append(eco);
+        writer.append(*eco);
         writer.append("]");
     }
-    return writer.length;
+    return writer.finish();
 }

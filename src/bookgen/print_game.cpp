@@ -9,22 +9,20 @@
 #include "chess/make_move.h"
 #include "notation/san_writer.h"
 
-// The separator is one character, a blank or a line end, before every text but the first: the
-// text is written behind its place, and the character is chosen once the text's length is known.
+// The separator is one character, a blank or a line end, before every text: the text is written
+// behind its place, and the character is chosen once the text's length is known.
 char* MoveLines::reserveText() {
     if (buffer.size() - used < SanBufferSize + 1) buffer.resize(buffer.size() * 2 + 256);
-    return buffer.data() + used + (used > 0 ? 1 : 0);
+    return buffer.data() + used + 1;
 }
 
 void MoveLines::commitText(int length) {
-    if (used > 0) {
-        // A line that has a text so far is never empty, so lineLength > 0 here.
-        const bool wrap = lineLength + 1 + length >= LineWrapLimit;
-        buffer[used++] = wrap ? '\n' : ' ';
-        lineLength = wrap ? 0 : lineLength + 1;
-    }
-    used += static_cast<std::size_t>(length);
-    lineLength += length;
+    const std::size_t place = used;
+    const bool wrap = lineLength + 1 + length >= LineWrapLimit;
+    lineLength = (wrap ? 0 : lineLength + 1) + length;
+    used = place + 1 + static_cast<std::size_t>(length);
+    // Stored last: a character store could be to any field for the compiler.
+    buffer[place] = wrap ? '\n' : ' ';
 }
 
 void MoveLines::add(const Board& board, const Move& move) {

@@ -35,7 +35,7 @@ class MoveLines {
   public:
     void clear() {
         used = 0;
-        lineLength = 0;
+        lineLength = -1;  // so that the first text, with no separator, starts the line
     }
     // Adds the SAN text of move, played from board's position.
     void add(const Board& board, const Move& move);
@@ -43,13 +43,15 @@ class MoveLines {
     // bytes, and then the length of the text written there, which adds it.
     char* reserveText();
     void commitText(int length);
-    const char* data() const { return buffer.data(); }
-    std::size_t size() const { return used; }
+    const char* data() const { return used == 0 ? "" : buffer.data() + 1; }
+    std::size_t size() const { return used == 0 ? 0 : used - 1; }
 
   private:
-    std::vector<char> buffer;  // the lines, '\n' between them; only the first `used` count
+    // Every text follows a separator's place, a blank or '\n' between the lines; the first place
+    // is no part of the lines. Only the first `used` count.
+    std::vector<char> buffer;
     std::size_t used = 0;
-    int lineLength = 0;
+    int lineLength = -1;
 };
 
 // Appends a kept game's entry to `entry`: the line "-", the description line and the move lines,

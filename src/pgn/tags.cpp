@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "pgn/char_groups.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -21,9 +22,12 @@ constexpr auto WhiteSpaceTable = [] {
     for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isWhiteSpace(c);
     return table;
 }();
+// In the buffered scans a NUL ends a name or a value too: the tag is then left to the steps one
+// character at a time, whose zero-terminated copies end at the NUL, so that the texts the buffered
+// reading keeps hold none and their lengths are those of the copies.
 constexpr auto NameCharTable = [] {
     std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameChar(c);
+    for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameChar(c);
     return table;
 }();
 
@@ -32,100 +36,136 @@ const unsigned char* skipBufferedWhiteSpace(const unsigned char* p, const unsign
     return p;
 }
 
-// Whether the name of `length` characters at start, read up to its first NUL as its zero-terminated
-// copy is, is text.
-bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
-    const std::size_t textLength = std::strlen(text);
-    return length >= textLength && std::memcmp(start, text, textLength) == 0 &&
-           (length == textLength || start[textLength] == '\0');
-}
-
-// The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
-// limit that ends at white space or at a quote, a quoted value within the limit, and anything up to
-// the next "]". Such a tag is read here in one scan, with the same outcome as the steps one
-// character at a time: name and value are found (in the buffer, valid until the next read) and the
-// input stands after the "]". Any other form, and a tag that goes on past the buffer, answer false
-// with nothing taken. While the first tag is still to come, only the names that open a section
-// are taken here.
-bool readBufferedTag(PgnInput& input, bool firstTag, const char*& name, std::size_t& nameLength,
-                     const char*& value, std::size_t& valueLength) {
-    const unsigned char* const stop = input.limit();
-    const unsigned char* p = skipBufferedWhiteSpace(input.cursor(), stop);
-    if (p == stop || *p != '[') return false;
-    p = skipBufferedWhiteSpace(p + 1, stop);
-
-    const unsigned char* const nameStart = p;
-    while (p != stop && NameCharTable[*p]) ++p;
-    nameLength = static_cast<std::size_t>(p - nameStart);
-    if (p == stop || nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
-        *p == '[')
-        return false;
-    name = reinterpret_cast<const char*>(nameStart);
-    if (firstTag) {
-        if (nameIs(nameStart, nameLength, "vent")) {
-            name = "Event";
-            nameLength = 5;
-        } else if (!nameIs(nameStart, nameLength, "Event")) {
-            return false;
+// The head of the usual tag in the buffered characters from p: white space, "[", white space, a
+// name (ended by white space, "[", a quote or a NUL) and the white space after it. Answers the
+// first character after the head, with the name's place, or null when no "[" opens it or the name
+// runs to stop.
+const unsigned char* findTagHead(const unsigned char* p, const unsigned char* stop,
+                                 const unsigned char*& nameStart, const unsigned char*& nameEnd) {
+#if defined(GAMESIFT_CHAR_GROUPS)
+    // Nearly always the whole head lies in one group: found there from one load.
+    if (stop - p >= CharGroupSize) {
+        const CharGroup v = loadGroup(p);
+        const unsigned white = bitsOf(whiteSpaceOf(v));
+        const unsigned open = runEnd(white, 0);
+        const unsigned name = runEnd(white, open + 1);
+        const unsigned nameEnds =
+            white |
+            bitsOf(_mm_or_si128(_mm_or_si128(equalTo(v, '['), equalTo(v, '"')), equalTo(v, '\0')));
+        const unsigned end = firstOf(nameEnds, name);
+        const unsigned after = runEnd(white, end);
+        if (after < CharGroupSize) {
+            if (p[open] != '[') return nullptr;
+            nameStart = p + name;
+            nameEnd = p + end;
+            return p + after;
         }
     }
-
+#endif
     p = skipBufferedWhiteSpace(p, stop);
+    if (p == stop || *p != '[') return nullptr;
+    nameStart = p = skipBufferedWhiteSpace(p + 1, stop);
+    while (p != stop && NameCharTable[*p]) ++p;
+    if (p == stop) return nullptr;
+    nameEnd = p;
+    return skipBufferedWhiteSpace(p, stop);
+}
+
+// The first double quote or NUL in [p, p + length), or null.
+const unsigned char* findQuote(const unsigned char* p, std::size_t length) {
+#if defined(GAMESIFT_CHAR_GROUPS)
+    for (; length >= CharGroupSize; p += CharGroupSize, length -= CharGroupSize) {
+        const CharGroup v = loadGroup(p);
+        const unsigned at = firstOf(bitsOf(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\0'))), 0);
+        if (at != CharGroupSize) return p + at;
+    }
+#endif
+    for (; length != 0; ++p, --length) {
+        if (*p == '"' || *p == '\0') return p;
+    }
+    return nullptr;
+}
+
+// Whether the name of `length` characters at start is text.
+bool nameIs(const unsigned char* start, std::size_t length, const char* text) {
+    return length == std::strlen(text) && std::memcmp(start, text, length) == 0;
+}
+
+// A tag's name and value as they stand in the buffer: the name at text, the value valueOffset
+// characters on.
+struct BufferedTag {
+    const char* text;
+    std::size_t nameLength;
+    std::size_t valueOffset;
+    std::size_t valueLength;
+};
+
+// The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
+// limit that ends at white space or at a quote, a quoted value within the limit, neither holding a
+// NUL, and anything up to the next "]". Such a tag is read here in one scan, with the same outcome
+// as the steps one character at a time: name and value are found (in the buffer, valid until the
+// next read) and the input stands after the "]". Any other form, and a tag that goes on past the
+// buffer, answer false with nothing taken. While the first tag is still to come, only the name
+// Event is taken here.
+bool readBufferedTag(PgnInput& input, bool firstTag, BufferedTag& tag) {
+    const unsigned char* const stop = input.limit();
+    const unsigned char* nameStart;
+    const unsigned char* nameEnd;
+    const unsigned char* const p = findTagHead(input.cursor(), stop, nameStart, nameEnd);
+    if (p == nullptr) return false;
+    const auto nameLength = static_cast<std::size_t>(nameEnd - nameStart);
+    if (nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
+        *nameEnd == '[' || *nameEnd == '\0')
+        return false;
+    if (firstTag && !nameIs(nameStart, nameLength, "Event")) return false;
+
     if (p == stop || *p != '"') return false;
     const unsigned char* const valueStart = p + 1;
     std::size_t room = static_cast<std::size_t>(stop - valueStart);
     if (room > static_cast<std::size_t>(TagTextLimit) + 1) room = TagTextLimit + 1;
-    const auto* quote = static_cast<const unsigned char*>(std::memchr(valueStart, '"', room));
-    if (quote == nullptr) return false;
-    const auto* close = static_cast<const unsigned char*>(
-        std::memchr(quote + 1, ']', static_cast<std::size_t>(stop - (quote + 1))));
-    if (close == nullptr) return false;
+    const unsigned char* const quote = findQuote(valueStart, room);
+    if (quote == nullptr || *quote != '"') return false;
+    // The "]" nearly always follows the quote at once.
+    const unsigned char* close = quote + 1;
+    if (close == stop) return false;
+    if (*close != ']') {
+        close = static_cast<const unsigned char*>(
+            std::memchr(close, ']', static_cast<std::size_t>(stop - close)));
+        if (close == nullptr) return false;
+    }
 
-    value = reinterpret_cast<const char*>(valueStart);
-    valueLength = static_cast<std::size_t>(quote - valueStart);
+    tag.text = reinterpret_cast<const char*>(nameStart);
+    tag.nameLength = nameLength;
+    tag.valueOffset = static_cast<std::size_t>(valueStart - nameStart);
+    tag.valueLength = static_cast<std::size_t>(quote - valueStart);
     input.advanceTo(close + 1);
     return true;
 }
 
 }  // namespace
 
-PgnTag::PgnTag(const char* tagName, const char* tagValue) : name(nullptr), value(nullptr), room(0) {
+PgnTag::PgnTag(const char* tagName, const char* tagValue) {
     assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
 }
 
 PgnTag::~PgnTag() { delete[] name; }
 
-void PgnTag::assign(const char* tagName, std::size_t nameLength, const char* tagValue,
-                    std::size_t valueLength) {
-    const std::size_t nameSize = nameLength + 1;
-    const std::size_t valueSize = valueLength + 1;
-    if (nameSize + valueSize > room) {
-        // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
-        const std::size_t size = (nameSize + valueSize + 63) / 64 * 64;
-        char* storage = new char[size];
-        delete[] name;
-        name = storage;
-        room = size;
-    }
-    value = name + nameSize;
-    std::memcpy(name, tagName, nameLength);
-    name[nameLength] = '\0';
-    std::memcpy(value, tagValue, valueLength);
-    value[valueLength] = '\0';
+void PgnTag::makeRoom(std::size_t bytes) {
+    // Rounded up, so that a reused tag seldom needs a new allocation for the next game's text.
+    const std::size_t size = (bytes + 63) / 64 * 64;
+    char* storage = new char[size];
+    delete[] name;
+    name = storage;
+    room = size;
 }
 
 void PgnTagList::append(const char* name, const char* value) {
     append(name, std::strlen(name), value, std::strlen(value));
 }
 
-void PgnTagList::append(const char* name, std::size_t nameLength, const char* value,
-                        std::size_t valueLength) {
-    if (static_cast<std::size_t>(count_) == tags_.size()) {
-        if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
-        tags_.emplace_back();
-    }
-    tags_[static_cast<std::size_t>(count_)].assign(name, nameLength, value, valueLength);
-    ++count_;
+void PgnTagList::addTag() {
+    if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
+    tags_.emplace_back();
 }
 
 PgnTagList* readTags(PgnInput& input) {
@@ -142,14 +182,11 @@ void readTags(PgnInput& input, PgnTagList& tags) {
     char name[TagTextLimit + 1];
     char value[TagTextLimit + 1];
     for (;;) {
-        const char* bufferedName;
-        const char* bufferedValue;
-        std::size_t nameLength;
-        std::size_t valueLength;
-        if (readBufferedTag(input, firstTag, bufferedName, nameLength, bufferedValue,
-                            valueLength)) {
+        BufferedTag buffered;
+        if (readBufferedTag(input, firstTag, buffered)) {
             firstTag = false;
-            tags.append(bufferedName, nameLength, bufferedValue, valueLength);
+            tags.appendSpan(buffered.text, buffered.nameLength, buffered.valueOffset,
+                            buffered.valueLength);
             continue;
         }
 

@@ -3,10 +3,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "pgn/char_groups.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -133,36 +130,29 @@ inline const unsigned char* scan(const unsigned char* p, const unsigned char* st
     return p;
 }
 
-#if defined(__SSE2__)
-// The scans of move words and move numbers sixteen characters at a time where that many are
-// buffered: a token's end is found with one comparison of the whole group instead of a branch per
-// character, which the short tokens of varied length mispredict. (The white space between tokens
-// is nearly always one blank or one line end, which the plain loop predicts well, so it stays.)
-// The sets are those of the tables above.
-using Group = __m128i;
-
-// The characters of the group that lie in [lo, hi], as a byte mask.
-inline Group inRange(Group v, unsigned char lo, unsigned char hi) {
-    const Group shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - lo)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
+#if defined(GAMESIFT_CHAR_GROUPS)
+// The scans of move words and move numbers a group at a time where that many are buffered. (The
+// white space between tokens is nearly always one blank or one line end, which the plain loop
+// predicts well, so it stays.) The sets are those of the tables above.
+inline CharGroup lettersOf(CharGroup v) {
+    return inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
 }
 
-inline Group sanCharsOf(Group v) {
-    const Group letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
-    const Group signs = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))),
-        _mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
+inline CharGroup sanCharsOf(CharGroup v) {
+    const CharGroup letters = lettersOf(v);
+    // "-" and "=" differ in one bit only.
+    const CharGroup signs =
+        _mm_or_si128(equalTo(_mm_or_si128(v, _mm_set1_epi8(0x10)), '='), equalTo(v, '+'));
     return _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', '9')), signs);
 }
 
-template <Group (*Members)(Group)>
+template <CharGroup (*Members)(CharGroup)>
 inline const unsigned char* scanGroups(const unsigned char* p, const unsigned char* stop,
                                        const ByteSet& set) {
-    while (stop - p >= 16) {
-        const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
-        const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(Members(v))) & 0xFFFFu;
-        if (outside != 0) return p + __builtin_ctz(outside);
-        p += 16;
+    while (stop - p >= CharGroupSize) {
+        const unsigned end = runEnd(bitsOf(Members(loadGroup(p))), 0);
+        if (end != CharGroupSize) return p + end;
+        p += CharGroupSize;
     }
     return scan(p, stop, set);
 }
@@ -172,20 +162,46 @@ inline const unsigned char* scanSan(const unsigned char* p, const unsigned char*
 }
 // A move number's digits and then its dots, both in one group when it ends inside the group.
 inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigned char* stop) {
-    if (stop - p >= 16) {
-        const Group v = _mm_loadu_si128(reinterpret_cast<const Group*>(p));
-        const unsigned nonDigits =
-            ~static_cast<unsigned>(_mm_movemask_epi8(inRange(v, '0', '9'))) & 0xFFFFu;
-        const unsigned nonDots =
-            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) &
-            0xFFFFu;
-        if (nonDigits != 0) {
-            const int dots = __builtin_ctz(nonDigits);
-            const unsigned afterDots = nonDots >> dots;
-            if (afterDots != 0) return p + dots + __builtin_ctz(afterDots);
-        }
+    if (stop - p >= CharGroupSize) {
+        const CharGroup v = loadGroup(p);
+        const unsigned end =
+            runEnd(bitsOf(equalTo(v, '.')), runEnd(bitsOf(inRange(v, '0', '9')), 0));
+        if (end != CharGroupSize) return p + end;
     }
     return scan(scan(p, stop, DigitSet), stop, DotSet);
+}
+
+// The usual token of a move text as readTokenPastNumbers reads it, found within one group: the
+// white space before it, a move number and white space after that, then a move word that ends
+// inside the group. One load and a few comparisons take the place of a scan per stretch. The word
+// goes to out, which has room for sixteen characters and the terminator; false leaves everything
+// else (and all that is near the end of the buffered characters) to the general steps, with nothing
+// taken.
+inline bool readShortMove(PgnInput& input, char* out, std::size_t& length) {
+    constexpr unsigned Size = CharGroupSize;
+    const unsigned char* const p = input.cursor();
+    if (input.limit() - p < 2 * Size) return false;  // the group, and a group from inside it
+    const CharGroup v = loadGroup(p);
+    const unsigned white = bitsOf(whiteSpaceOf(v));
+    const unsigned digits = bitsOf(inRange(v, '0', '9'));
+    const unsigned letters = bitsOf(lettersOf(v));
+    const unsigned san = bitsOf(sanCharsOf(v));
+    unsigned at = runEnd(white, 0);
+    // Digits and dots from a digit on are move numbers, one or more ("12.", "1.2."), all read
+    // past. A digit followed by "-" or "/" starts a result or castling instead; then no letter
+    // follows the digits and dots, so that case needs no test of its own.
+    if (digits >> at & 1) {
+        const unsigned dots = bitsOf(equalTo(v, '.'));
+        at = runEnd(white, runEnd(digits | dots, at));  // Size when it reaches the end
+    }
+    if ((letters >> at & 1) == 0) return false;  // also when at is Size
+    const unsigned end = runEnd(san, at + 1);
+    if (end == Size) return false;
+    std::memcpy(out, p + at, Size);
+    length = end - at;
+    out[length] = '\0';
+    input.advanceTo(p + end);
+    return true;
 }
 #else
 inline const unsigned char* scanSan(const unsigned char* p, const unsigned char* stop) {
@@ -270,6 +286,10 @@ PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
 }
 
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
+#if defined(GAMESIFT_CHAR_GROUPS)
+    if (capacity > static_cast<int>(CharGroupSize) && readShortMove(input, tokenText, length))
+        return SanMove;
+#endif
     for (;;) {
         TokenText text(tokenText, capacity);
         const PgnToken kind = readTokenInto<true>(input, text);

@@ -1,5 +1,6 @@
 #include "pgn/tags.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,7 +84,13 @@ const TagCase tagCases[] = {
 
 std::vector<TagSeen> tagsOf(const PgnTagList& list) {
     std::vector<TagSeen> tags;
-    for (int i = 0; i < list.size(); ++i) tags.emplace_back(list.at(i).name, list.at(i).value);
+    for (int i = 0; i < list.size(); ++i) {
+        const PgnTag& tag = list.at(i);
+        // The lengths kept are those of the zero-terminated texts, also where a NUL cut them.
+        EXPECT_EQ(tag.nameLength, std::strlen(tag.name));
+        EXPECT_EQ(tag.valueLength, std::strlen(tag.value));
+        tags.emplace_back(tag.name, tag.value);
+    }
     return tags;
 }
 
@@ -99,6 +106,39 @@ TEST(ReadTags, Table) {
             EXPECT_EQ(tagsOf(*list), c.expected);
             EXPECT_EQ(input.peek(), c.next);
         }
+    }
+}
+
+TEST(ReadTags, ReadsAsOneCharacterAtATimeWhereWholeTagsAreBuffered) {
+    // Whole tags in the buffer are read by scans of many characters at once; handed out one byte at
+    // a time they are not. Each case with text after it, and heads of every length and spacing.
+    std::vector<std::string> texts;
+    for (const TagCase& c : tagCases)
+        texts.push_back(c.input + "\r\n\r\n1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 *\r\n");
+    std::string heads = "[Event \"A\"]";
+    for (int i = 0; i < 40; ++i) {
+        const char* blanks[] = {"", " ", "\r\n", " \t\v\f ", "                    "};
+        heads += std::string(blanks[i % 5]) + "[" + blanks[i / 5 % 5] + std::string(i, 'N') +
+                 blanks[i * 3 % 5] +
+                 (i % 5 == 0   ? "["
+                  : i % 7 == 0 ? "]"
+                               : "") +
+                 "\"v" + std::string(i % 17, 'x') + "\"" +
+                 (i % 3 == 0   ? " junk"
+                  : i % 3 == 1 ? " \"junk\""
+                               : "") +
+                 "]";
+        texts.push_back(heads + "\n\n1.d4 d5 2.c4 e6 3.Nc3 Nf6 4.Bg5 Be7 *\n");
+    }
+    for (const std::string& text : texts) {
+        PgnInput oneByOne(text.data(), text.size(), 1);
+        std::unique_ptr<PgnTagList> expected(readTags(oneByOne));
+        PgnInput whole(text.data(), text.size());
+        whole.peek();  // so that the first tag, too, is read from the buffer
+        std::unique_ptr<PgnTagList> list(readTags(whole));
+        SCOPED_TRACE(text.substr(0, 60));
+        EXPECT_EQ(tagsOf(*list), tagsOf(*expected));
+        EXPECT_EQ(whole.offset(), oneByOne.offset());
     }
 }
 

@@ -115,6 +115,76 @@ TEST(ReadToken, CorpusReadsTheSameInAnyChunks) {
     }
 }
 
+// readTokenPastNumbers against readToken handed the text one byte at a time: the same tokens
+// with the move numbers left out, and `length` the count of characters stored.
+namespace {
+
+std::vector<TokenSeen> tokensPastNumbersOf(const std::string& text, int capacity,
+                                           std::size_t chunk) {
+    PgnInput input(text.data(), text.size(), chunk);
+    std::vector<TokenSeen> tokens;
+    std::vector<char> buffer(static_cast<std::size_t>(capacity));
+    for (;;) {
+        std::size_t length = 0;
+        const PgnToken kind = readTokenPastNumbers(input, buffer.data(), capacity, length);
+        if (kind == EndOfInput) return tokens;
+        EXPECT_NE(kind, MoveNumber);
+        EXPECT_LT(length, static_cast<std::size_t>(capacity));
+        EXPECT_EQ(buffer[length], '\0');
+        EXPECT_LE(std::strlen(buffer.data()), length);
+        tokens.emplace_back(kind, std::string(buffer.data()));
+    }
+}
+
+std::vector<TokenSeen> withoutMoveNumbers(std::vector<TokenSeen> tokens) {
+    std::erase_if(tokens, [](const TokenSeen& token) { return token.first == MoveNumber; });
+    return tokens;
+}
+
+}  // namespace
+
+TEST(ReadTokenPastNumbers, ReadsTheTokensOfReadTokenWithoutTheMoveNumbers) {
+    std::vector<std::string> texts;
+    for (const TokenCase& c : tokenCases) texts.push_back(c.input);
+    // Short tokens in every place of a sixteen-character group, near the end of the text too.
+    std::string moves;
+    for (int i = 0; i < 40; ++i) {
+        moves +=
+            std::to_string(i + 1) + (i % 3 == 0 ? ". " : ".") + "Nbxd7" + std::string(i % 5, ' ');
+        moves += (i % 4 == 0 ? "\r\n" : " ") + std::string(i % 2 == 0 ? "e8=Q+" : "0-0") + " ";
+        texts.push_back(moves);
+    }
+    for (const char* glued :
+         {"12...e4 ", "7 {c} e4 1-0 x", "3.\t\t\t\t\t\t\t\t\t\t\t\t\t\t\te4 e5",
+          "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7 6.Re1 b5 1/2-1/2",
+          "1.2.3.Nf3 e5 12.345e4 d5 4.0-0 Nc6 5...1-0 e4 6.1/2-1/2 d4 7.3-e4 8.2/e4 e5 e6 e7 e8",
+          "1.123456789012345678.e4 abcdefghijklmnopqrstuvwxyz e5"})
+        texts.push_back(glued);
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        texts.push_back("1.e4" + byte + "e5 2." + byte + "Nf3 Nc6" + byte +
+                        "3.Bb5 a6 4.Ba4 Nf6 5.O-O");
+    }
+    for (const std::string& text : texts) {
+        for (int capacity : {TokenBufferSize, 17, 16, 3}) {
+            const auto expected = withoutMoveNumbers(tokensOf(text, capacity, 1));
+            for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+                SCOPED_TRACE(text.substr(0, 40) + ", capacity " + std::to_string(capacity) +
+                             ", chunk " + std::to_string(chunk));
+                EXPECT_EQ(tokensPastNumbersOf(text, capacity, chunk), expected);
+            }
+        }
+    }
+}
+
+TEST(ReadTokenPastNumbers, CorpusReadsAsReadTokenDoesOneCharacterAtATime) {
+    std::ifstream in(std::string(GAMESIFT_CORPUS_DIR) + "/annotated.pgn", std::ios::binary);
+    if (!in) GTEST_SKIP() << "corpus not present";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(tokensPastNumbersOf(text, TokenBufferSize, 0) ==
+                withoutMoveNumbers(tokensOf(text, TokenBufferSize, 1)));
+}
+
 TEST(ReadToken, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
     const std::string longWord = "N" + std::string(3000, 'b') + " e5";
     const struct {
