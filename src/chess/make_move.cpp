@@ -114,8 +114,10 @@ constexpr unsigned CastlingKinds = 1u << Rook | 1u << King;
     const int twoSquares =
         -static_cast<int>((move.movedPiece == Pawn) & ((move.from ^ move.to) == 16));
     passEnPassant(b, c, (move.to & twoSquares) | (InvalidSquare & ~twoSquares));
-    if (move.capturedPiece != Empty) removePiece(b, move.to);
-    movePiece(b, move.from, move.to);
+    if (move.capturedPiece != Empty)
+        capturePiece(b, move.from, move.to);
+    else
+        movePiece(b, move.from, move.to);
     // Whether castling is still open changes once a game; the kinds, with every move.
     if (castlingOpen(b) &&
         ((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0)
