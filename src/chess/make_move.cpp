@@ -63,7 +63,8 @@ static Square passEnPassant(Board& b, ColorType c, Square advanced) {
 
 // What every move does last: the other side is to move, with the check answer given.
 static void handOver(Board& b, ColorType c, CheckStatus after) {
-    b.hashCode = b.hashCode.withSideToMove(c == White);
+    // Black is to move after White's move: the bit is the mover's colour, White being 1.
+    b.hashCode = HashCode::fromValue((b.hashCode.value() & ~uint64_t{1}) | (c & 1u));
     b.sideToMove = oppositeColor(c);
     b.cachedCheckStatus = after;
 }
@@ -113,8 +114,10 @@ constexpr unsigned CastlingKinds = 1u << Rook | 1u << King;
     const int twoSquares =
         -static_cast<int>((move.movedPiece == Pawn) & ((move.from ^ move.to) == 16));
     passEnPassant(b, c, (move.to & twoSquares) | (InvalidSquare & ~twoSquares));
-    if (move.capturedPiece != Empty) removePiece(b, move.to);
-    movePiece(b, move.from, move.to);
+    if (move.capturedPiece != Empty)
+        capturePiece(b, move.from, move.to);
+    else
+        movePiece(b, move.from, move.to);
     // Whether castling is still open changes once a game; the kinds, with every move.
     if (castlingOpen(b) &&
         ((CastlingKinds >> move.movedPiece | CastlingKinds >> move.capturedPiece) & 1) != 0)
