@@ -42,7 +42,7 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     doMove(board, move, checks);
     if (printed) {
         length += writeCheckMark(board, text + length);
-        game.moveLines.commitText(length);
+        game.moveLines.commitText(text, length);
         ++game.moveTextCount;
     }
     // Recorded once the move is made, from the key kept before it: the record's stores could be
