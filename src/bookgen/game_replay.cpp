@@ -36,8 +36,8 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     int length = 0;
     if (printed) {
         text = game.moveLines.reserveText();
-        length = writeMoveText(board, move, text,
-                               MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
+        length = writePlayedMoveText(board, move, text,
+                                     MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
     }
     doMove(board, move, checks);
     if (printed) {

@@ -79,12 +79,16 @@ static char* writeOrigin(char* out, const Board& board, const Move& move, const 
 }
 
 int writeMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
-    char* const start = out;
     if (move.from == InvalidSquare) {
-        out = writeText(out, "(null)");
-        *out = '\0';
-        return static_cast<int>(out - start);
+        char* const end = writeText(out, "(null)");
+        *end = '\0';
+        return static_cast<int>(end - out);
     }
+    return writePlayedMoveText(board, move, out, facts);
+}
+
+int writePlayedMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
+    char* const start = out;
     if (move.movedPiece == Pawn) {
         if (move.capturedPiece != Empty) {
             *out++ = fileLetter(move.from);
