@@ -12,10 +12,11 @@
 // The separator is one character, a blank or a line end, before every text: the text is written
 // behind its place, and the character is chosen once the text's length is known.
 char* MoveLines::reserveText() {
-    if (buffer.data() + buffer.size() - end < SanBufferSize + 1) {
+    if (end >= roomEnd) {
         const std::size_t used = static_cast<std::size_t>(end - buffer.data());
         buffer.resize(buffer.size() * 2 + 256);
         end = buffer.data() + used;
+        roomEnd = buffer.data() + buffer.size() - SanBufferSize;
     }
     return end + 1;
 }

@@ -60,6 +60,8 @@ class MoveLines {
     // is no part of the lines. Only the bytes before `end`, the next separator's place, count.
     std::vector<char> buffer;
     char* end = nullptr;
+    // Where a separator and a text of SanBufferSize bytes no longer fit before the buffer's end.
+    char* roomEnd = nullptr;
     int lineLength = -1;
 };
 
