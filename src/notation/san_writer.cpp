@@ -99,10 +99,8 @@ int writePlayedMoveText(const Board& board, const Move& move, char* out, const M
             *out++ = '=';
             *out++ = pieceLetter(static_cast<PieceType>(move.promotion));
         }
-    } else if (move.moveType == KCastle) {
-        out = writeText(out, "O-O");
-    } else if (move.moveType == QCastle) {
-        out = writeText(out, "O-O-O");
+    } else if (move.moveType == KCastle || move.moveType == QCastle) {
+        out = writeText(out, move.moveType == KCastle ? "O-O" : "O-O-O");
     } else {
         *out++ = pieceLetter(static_cast<PieceType>(move.movedPiece));
         out = writeOrigin(out, board, move, facts);
