@@ -36,13 +36,13 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     int length = 0;
     if (printed) {
         text = game.moveLines.reserveText();
-        length = writeMoveText(board, move, text,
-                               MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
+        length = writePlayedMoveText(board, move, text,
+                                     MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
     }
     doMove(board, move, checks);
     if (printed) {
         length += writeCheckMark(board, text + length);
-        game.moveLines.commitText(length);
+        game.moveLines.commitText(text, length);
         ++game.moveTextCount;
     }
     // Recorded once the move is made, from the key kept before it: the record's stores could be

@@ -12,21 +12,25 @@
 // The separator is one character, a blank or a line end, before every text: the text is written
 // behind its place, and the character is chosen once the text's length is known.
 char* MoveLines::reserveText() {
-    if (buffer.size() - used < SanBufferSize + 1) buffer.resize(buffer.size() * 2 + 256);
-    return buffer.data() + used + 1;
+    if (end >= roomEnd) {
+        const std::size_t used = static_cast<std::size_t>(end - buffer.data());
+        buffer.resize(buffer.size() * 2 + 256);
+        end = buffer.data() + used;
+        roomEnd = buffer.data() + buffer.size() - SanBufferSize;
+    }
+    return end + 1;
 }
 
-void MoveLines::commitText(int length) {
-    const std::size_t place = used;
+void MoveLines::commitText(char* text, int length) {
     const bool wrap = lineLength + 1 + length >= LineWrapLimit;
     lineLength = (wrap ? 0 : lineLength + 1) + length;
-    used = place + 1 + static_cast<std::size_t>(length);
-    // Stored last: a character store could be to any field for the compiler.
-    buffer[place] = wrap ? '\n' : ' ';
+    text[-1] = wrap ? '\n' : ' ';
+    end = text + length;
 }
 
 void MoveLines::add(const Board& board, const Move& move) {
-    commitText(writeSan(board, move, reserveText()));
+    char* const text = reserveText();
+    commitText(text, writeSan(board, move, text));
 }
 
 // The move lines of a game's first maxPly moves, replayed on a fresh board.

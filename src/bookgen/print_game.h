@@ -33,24 +33,35 @@ bool writeGame(FILE* out, const PgnTagList* tags, const char* resultText, const 
 // from the same positions printGame would replay, so a kept game needs no second replay.
 class MoveLines {
   public:
+    MoveLines() = default;
+    // A copy would point into the other's buffer; a move takes the buffer along.
+    MoveLines(const MoveLines&) = delete;
+    MoveLines& operator=(const MoveLines&) = delete;
+    MoveLines(MoveLines&&) = default;
+    MoveLines& operator=(MoveLines&&) = default;
+
     void clear() {
-        used = 0;
+        end = buffer.data();
         lineLength = -1;  // so that the first text, with no separator, starts the line
     }
     // Adds the SAN text of move, played from board's position.
     void add(const Board& board, const Move& move);
     // For a text written in steps: the place for the next text, with room for SanBufferSize
-    // bytes, and then the length of the text written there, which adds it.
+    // bytes, and then that place and the length of the text written there, which adds it.
     char* reserveText();
-    void commitText(int length);
-    const char* data() const { return used == 0 ? "" : buffer.data() + 1; }
-    std::size_t size() const { return used == 0 ? 0 : used - 1; }
+    void commitText(char* text, int length);
+    const char* data() const { return size() == 0 ? "" : buffer.data() + 1; }
+    std::size_t size() const {
+        return end == buffer.data() ? 0 : static_cast<std::size_t>(end - buffer.data()) - 1;
+    }
 
   private:
     // Every text follows a separator's place, a blank or '\n' between the lines; the first place
-    // is no part of the lines. Only the first `used` count.
+    // is no part of the lines. Only the bytes before `end`, the next separator's place, count.
     std::vector<char> buffer;
-    std::size_t used = 0;
+    char* end = nullptr;
+    // Where a separator and a text of SanBufferSize bytes no longer fit before the buffer's end.
+    char* roomEnd = nullptr;
     int lineLength = -1;
 };
 

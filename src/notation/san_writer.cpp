@@ -79,12 +79,16 @@ static char* writeOrigin(char* out, const Board& board, const Move& move, const 
 }
 
 int writeMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
-    char* const start = out;
     if (move.from == InvalidSquare) {
-        out = writeText(out, "(null)");
-        *out = '\0';
-        return static_cast<int>(out - start);
+        char* const end = writeText(out, "(null)");
+        *end = '\0';
+        return static_cast<int>(end - out);
     }
+    return writePlayedMoveText(board, move, out, facts);
+}
+
+int writePlayedMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts) {
+    char* const start = out;
     if (move.movedPiece == Pawn) {
         if (move.capturedPiece != Empty) {
             *out++ = fileLetter(move.from);
@@ -95,10 +99,8 @@ int writeMoveText(const Board& board, const Move& move, char* out, const MoveFac
             *out++ = '=';
             *out++ = pieceLetter(static_cast<PieceType>(move.promotion));
         }
-    } else if (move.moveType == KCastle) {
-        out = writeText(out, "O-O");
-    } else if (move.moveType == QCastle) {
-        out = writeText(out, "O-O-O");
+    } else if (move.moveType == KCastle || move.moveType == QCastle) {
+        out = writeText(out, move.moveType == KCastle ? "O-O" : "O-O-O");
     } else {
         *out++ = pieceLetter(static_cast<PieceType>(move.movedPiece));
         out = writeOrigin(out, board, move, facts);

@@ -32,6 +32,9 @@ int writeSan(const Board& board, const Move& move, char* out, const MoveFacts& f
 // that makes the move and then asks writeCheckMark on the position it led to.
 int writeMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts);
 
+// The same for a move that is not NullMove, such as one just read as legal.
+int writePlayedMoveText(const Board& board, const Move& move, char* out, const MoveFacts& facts);
+
 // The check or mate mark of a move, written from the position it led to, `after`: "+" when the
 // side to move there is in check and has an evasion, "#" when it has none, nothing when it is not
 // in check; then the terminator. Returns the mark's length (0 or 1). The check answer is worked
