@@ -229,11 +229,12 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
     Bitboard candidates = sameKind & t.origins;
     if (candidates.isEmpty()) return r;
     const bool inCheck = board.checkStatus() == InCheck;
-    // The candidates' moves differ in their origin only: pieces of one kind going to one square
-    // (two pawns that reach an empty square both push, so neither takes en passant).
-    // The kinds are known: the named one, which every candidate is, and the target's.
-    Move move = createMove(board, candidates.firstSquare(), t.destination, t.promotion, t.piece,
-                           typeOf(target));
+    // The candidates' moves differ in their origin only: pieces of one kind going to one square.
+    // None of them castles (a king that reaches a square steps there) or takes en passant (two
+    // pawns that reach an empty square both push). The kinds are known: the named one, which
+    // every candidate is, and the target's.
+    Move move = createPlainMove(board, candidates.firstSquare(), t.destination, t.promotion,
+                                t.piece, typeOf(target));
     int found = 0;
     for (Square from = candidates.popFirst(); from != InvalidSquare; from = candidates.popFirst()) {
         move.from = static_cast<uint8_t>(from);
