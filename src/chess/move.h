@@ -35,22 +35,29 @@ struct Move {
 constexpr Move NullMove = {127, 127, 7, 0, 0, 0, 0, 0};
 
 // The move of a piece of kind `moved` from `from` to `to`, where a piece of kind `taken` (Empty for
-// none) stands, classified for the board's side to move: createMove for a caller that knows the
-// kinds on both squares, so that the classification need not wait for the board's squares.
+// none) stands, for a caller that knows the move to be no castling and no en passant capture:
+// only a pawn's arrival on the last rank, for the board's side to move, sets its type.
+[[gnu::always_inline]] inline Move createPlainMove(const Board& board, Square from, Square to,
+                                                   int promotion, PieceType moved,
+                                                   PieceType taken) {
+    const bool promotes = moved == Pawn && rankFor(to, board.sideToMove) == 8;
+    return Move{static_cast<uint8_t>(from),
+                static_cast<uint8_t>(to),
+                static_cast<uint8_t>(promotion),
+                static_cast<uint8_t>(moved),
+                static_cast<uint8_t>(taken),
+                static_cast<uint8_t>(promotes ? Promotion : Normal),
+                0,
+                0};
+}
+
+// The same for any move, castling and en passant included: createMove for a caller that knows
+// the kinds on both squares, so that the classification need not wait for the board's squares.
 [[gnu::always_inline]] inline Move createMove(const Board& board, Square from, Square to,
                                               int promotion, PieceType moved, PieceType taken) {
-    Move m{static_cast<uint8_t>(from),
-           static_cast<uint8_t>(to),
-           static_cast<uint8_t>(promotion),
-           static_cast<uint8_t>(moved),
-           static_cast<uint8_t>(taken),
-           Normal,
-           0,
-           0};
+    Move m = createPlainMove(board, from, to, promotion, moved, taken);
     if (moved == Pawn) {
-        if (rankFor(to, board.sideToMove) == 8) {
-            m.moveType = Promotion;
-        } else if (taken == Empty && FileOf[to] != FileOf[from]) {
+        if (m.moveType != Promotion && taken == Empty && FileOf[to] != FileOf[from]) {
             m.moveType = EnPassant;
             m.capturedPiece = Pawn;
         }

@@ -33,12 +33,14 @@ inline Bitboard reachingOfKind(const Board& b, Square sq, ColorType colour, Piec
             // whether or not a piece of the kind stands there: the moving piece stands on one
             // of them, and which one follows no pattern.
             const Bitboard pieces = piecesOfKind(b, colour, kind);
-            const Occupancy occ = b.occupancy();
+            // Each line's occupancy read where it is used, without a copy of all four.
             Bitboard out;
             if (kind != Bishop)
-                out = lineBlockers(sq, Line::Rank, occ) | lineBlockers(sq, Line::File, occ);
+                out = lineBlockers(sq, Line::Rank, occupancyAlong(b, Line::Rank)) |
+                      lineBlockers(sq, Line::File, occupancyAlong(b, Line::File));
             if (kind != Rook)
-                out |= lineBlockers(sq, Line::A1H8, occ) | lineBlockers(sq, Line::A8H1, occ);
+                out |= lineBlockers(sq, Line::A1H8, occupancyAlong(b, Line::A1H8)) |
+                       lineBlockers(sq, Line::A8H1, occupancyAlong(b, Line::A8H1));
             return out & pieces;
         }
     }

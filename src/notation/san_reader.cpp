@@ -1,6 +1,7 @@
 #include "notation/san_reader.h"
 
 #include <array>
+#include <bit>
 
 #include "chess/castling.h"
 #include "chess/geometry.h"
@@ -229,19 +230,23 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
     Bitboard candidates = sameKind & t.origins;
     if (candidates.isEmpty()) return r;
     const bool inCheck = board.checkStatus() == InCheck;
-    // The candidates' moves differ in their origin only: pieces of one kind going to one square
-    // (two pawns that reach an empty square both push, so neither takes en passant).
-    // The kinds are known: the named one, which every candidate is, and the target's.
-    Move move = createMove(board, candidates.firstSquare(), t.destination, t.promotion, t.piece,
-                           typeOf(target));
+    // The candidates' moves differ in their origin only: pieces of one kind going to one square.
+    // None of them castles (a king that reaches a square steps there) or takes en passant (two
+    // pawns that reach an empty square both push). The kinds are known: the named one, which
+    // every candidate is, and the target's.
+    // The set is not empty, so its lowest square needs no test for none.
+    uint64_t squares = candidates.value();
+    Move move = createPlainMove(board, std::countr_zero(squares), t.destination, t.promotion,
+                                t.piece, typeOf(target));
     int found = 0;
-    for (Square from = candidates.popFirst(); from != InvalidSquare; from = candidates.popFirst()) {
-        move.from = static_cast<uint8_t>(from);
+    do {
+        move.from = static_cast<uint8_t>(std::countr_zero(squares));
+        squares &= squares - 1;
         if (kingSafeAfter(board, side, move, inCheck)) {
             ++found;
             r.move = move;
         }
-    }
+    } while (squares != 0);
     // A piece of the named kind that reaches the destination by its movement rules and keeps its
     // king safe makes a move the generator lists: for the side to move, the move is legal.
     if (found == 1) {
