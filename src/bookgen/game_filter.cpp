@@ -36,8 +36,7 @@ GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves)
 }
 
 void GameFilter::record(const GameSignature& signature) {
-    if (entryBlocks.next() == entryBlocks.runEnd()) entryBlocks.takeRun();
-    auto* entry = ::new (entryBlocks.next()) GameSignatureEntry(signature);
+    auto* entry = ::new (entryBlocks.nextBlock()) GameSignatureEntry(signature);
     // Refused when the table is full: this game stays unrecorded, and its block takes the next
     // game's entry. An entry's destructor does nothing, so none is run on a block taken again.
     if (duplicateFilter.insert(entry, false)) entryBlocks.advance();

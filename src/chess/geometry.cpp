@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "chess/rotation.h"
+#include "chess/slider_attacks.h"
 #include "chess/square_lists.h"
 
 MaskRecord MaskRecords[64];
@@ -52,17 +53,6 @@ static void addSlot(Bitboard& set, const SquareSlot& slot) {
     for (int i = 0; i < 8 && slot[i] != EndOfList; ++i) set.set(slot[i]);
 }
 
-static int directionBetween(Square a, Square b) {
-    if (a == b) return 0;
-    const int ra = a / 8, fa = a % 8, rb = b / 8, fb = b % 8;
-    const int sign = b > a ? 1 : -1;
-    if (ra == rb) return sign;
-    if (fa == fb) return 8 * sign;
-    if (ra + fa == rb + fb) return 7 * sign;
-    if (ra - fa == rb - fb) return 9 * sign;
-    return 0;
-}
-
 static void buildSquareTables() {
     for (int i = 0; i < 9; ++i) FileMask[i] = RankMask[i] = Bitboard{};
     for (Square sq = 0; sq < 64; ++sq) {
@@ -109,14 +99,11 @@ static void buildSquareTables() {
     }
     for (Square a = 0; a < 64; ++a)
         for (Square b = 0; b < 64; ++b) {
-            const int step = Direction[a][b] < 0 ? -Direction[a][b] : Direction[a][b];
-            SharedLine& shared = SharedLines[a][b];
-            shared.rookLine = step == 1   ? LineMasks[a][0]
-                              : step == 8 ? LineMasks[a][1]
-                                          : Bitboard{};
-            shared.bishopLine = step == 7   ? LineMasks[a][2]
-                                : step == 9 ? LineMasks[a][3]
-                                            : Bitboard{};
+            // The mask along Line::None is empty, so two squares that share no line get neither.
+            const Line line = LineBetween[a][b];
+            const Bitboard& mask = lineMask(a, line);
+            SharedLines[a][b] =
+                isStraight(line) ? SharedLine{mask, Bitboard{}} : SharedLine{Bitboard{}, mask};
         }
 }
 

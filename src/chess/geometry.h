@@ -61,6 +61,17 @@ extern Bitboard DiagonalA8H1[64];
 // stands for no line.
 extern Bitboard LineMasks[64][5];
 // Step from a towards b along a shared line (+-1, +-8, +-7, +-9), 0 when none or a == b.
+constexpr int directionBetween(Square a, Square b) {
+    if (a == b) return 0;
+    const int ra = a / 8, fa = a % 8, rb = b / 8, fb = b % 8;
+    const int sign = b > a ? 1 : -1;
+    if (ra == rb) return sign;
+    if (fa == fb) return 8 * sign;
+    if (ra + fa == rb + fb) return 7 * sign;
+    if (ra - fa == rb - fb) return 9 * sign;
+    return 0;
+}
+// directionBetween by square and square.
 extern int8_t Direction[64][64];
 // [a][b]: the line a and b share, by the sliders that move along it (none when a == b).
 extern SharedLine SharedLines[64][64];

@@ -27,8 +27,9 @@ struct HashCode {
     constexpr HashCode& operator^=(const HashCode& o) { return *this = *this ^ o; }
     constexpr bool operator==(const HashCode&) const = default;
 
-    // The code with bit 0 telling the side to move.
-    constexpr HashCode withSideToMove(bool blackToMove) const {
-        return fromValue((bits & ~uint64_t{1}) | (blackToMove ? 1 : 0));
+    // The code with bit 0 telling the side to move: blackToMove is 1 when Black is to move, 0
+    // when White is (a bool, or a colour whose value is that bit).
+    constexpr HashCode withSideToMove(unsigned blackToMove) const {
+        return fromValue((bits & ~uint64_t{1}) | (blackToMove & 1u));
     }
 };

@@ -64,7 +64,7 @@ static Square passEnPassant(Board& b, ColorType c, Square advanced) {
 // What every move does last: the other side is to move, with the check answer given.
 static void handOver(Board& b, ColorType c, CheckStatus after) {
     // Black is to move after White's move: the bit is the mover's colour, White being 1.
-    b.hashCode = HashCode::fromValue((b.hashCode.value() & ~uint64_t{1}) | (c & 1u));
+    b.hashCode = b.hashCode.withSideToMove(c);
     b.sideToMove = oppositeColor(c);
     b.cachedCheckStatus = after;
 }

@@ -44,13 +44,8 @@ inline constexpr std::array<std::array<Line, 64>, 64> LineBetween = [] {
     std::array<std::array<Line, 64>, 64> t{};
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b) {
-            const int ra = a / 8, fa = a % 8, rb = b / 8, fb = b % 8;
-            t[a][b] = a == b               ? Line::None
-                      : ra == rb           ? Line::Rank
-                      : fa == fb           ? Line::File
-                      : ra + fa == rb + fb ? Line::A1H8
-                      : ra - fa == rb - fb ? Line::A8H1
-                                           : Line::None;
+            const int d = directionBetween(a, b);
+            t[a][b] = d == 0 ? Line::None : lineOf(d);
         }
     return t;
 }();

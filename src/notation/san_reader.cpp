@@ -88,11 +88,6 @@ static constexpr std::array<PieceType, 256> LeadingKind = [] {
     return t;
 }();
 
-// The squares of a file 1..8.
-static constexpr Bitboard fileSquares(int file) {
-    return Bitboard::fromValue(0x0101010101010101ull << (file - 1));
-}
-
 // The shapes most moves are written in, read at once: "e4", "exd5", "Nf3" and "Nxe5", each
 // perhaps with a check or mate sign. Each gives what the general reading gives.
 static bool parseCommonShape(const char* p, SanText& out) {
@@ -108,7 +103,7 @@ static bool parseCommonShape(const char* p, SanText& out) {
     out.piece = kind;
     if (kind == Pawn) {
         out.fileHint = c - 'a' + 1;
-        out.origins = fileSquares(out.fileHint);
+        out.origins = FileMask[out.fileHint];
     }
     out.capture = capture;
     out.destination = to;

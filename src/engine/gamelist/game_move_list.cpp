@@ -9,11 +9,11 @@ static_assert(std::is_trivially_destructible_v<MoveRecord>);  // blocks go back 
 GameMoveList::~GameMoveList() = default;
 
 void GameMoveList::makeRoom() {
-    if (blocks.next() == blocks.runEnd()) blocks.takeRun();
+    std::byte* const block = blocks.nextBlock();
     if (nextSlot == slotsEnd) growRecords();
-    const auto blocksLeft = static_cast<std::size_t>(blocks.runEnd() - blocks.next());
+    const auto blocksLeft = static_cast<std::size_t>(blocks.runEnd() - block);
     const auto slotsLeft = static_cast<std::size_t>(slotsEnd - nextSlot);
-    fillEnd = blocks.next() + std::min(blocksLeft, slotsLeft * RecordRuns<MoveRecord>::BlockSize);
+    fillEnd = block + std::min(blocksLeft, slotsLeft * RecordRuns<MoveRecord>::BlockSize);
 }
 
 void GameMoveList::growRecords() {

@@ -27,6 +27,11 @@ class RecordRuns {
     std::byte* runEnd() const { return end_; }
     // The record went into next(): the one after goes into the block after it.
     void advance() { next_ += BlockSize; }
+    // The block for the next record, from a new run when the newest is used up.
+    std::byte* nextBlock() {
+        if (next_ == end_) takeRun();
+        return next_;
+    }
     // A new run, whose first block takes the next record.
     void takeRun() {
         const PoolRun run = pool_->allocateRun(sizeof(T), RunBlocks);
