@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "bookgen/game_reader.h"
 #include "file_benchmarks.h"
+#include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "bookgen/driver.h"
-#include "bookgen/parallel_reading.h"
-#include "pgn/input_start.h"
+#include "input/input_start.h"
 #include "pgn/tokens.h"
+#include "program/driver.h"
+#include "program/parallel_reading.h"
 
 namespace {
 

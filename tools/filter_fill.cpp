@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bookgen/game_filter.h"
+#include "book/game_filter.h"
 
 namespace {
 

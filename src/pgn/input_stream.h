@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pgn/byte_source.h"
+#include "input/byte_source.h"
 
 // The end marker that read() and peek() return when no character is left.
 constexpr int EndOfInputChar = -1;

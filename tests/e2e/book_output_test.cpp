@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bookgen/driver.h"
 #include "e2e/run_program.h"
+#include "program/driver.h"
 #include "support/stream_text.h"
 
 static std::string fixture(const char* name) {

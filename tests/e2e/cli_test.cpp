@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bookgen/command_line.h"
 #include "e2e/run_program.h"
+#include "program/command_line.h"
 
 namespace {
 

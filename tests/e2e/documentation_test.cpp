@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bookgen/command_line.h"
-#include "bookgen/run_stats.h"
+#include "program/command_line.h"
+#include "program/run_stats.h"
 #include "support/stream_text.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The driver run in-process: switch values and command lines the shell cannot produce.
-#include "bookgen/driver.h"
+#include "program/driver.h"
 
 #include <cstdint>
 #include <string>

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "bookgen/description.h"
+#include "book/description.h"
 #include "chess/board.h"
 #include "chess/geometry.h"
 #include "chess/legality.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "pgn/chunk_queue.h"
+#include "input/chunk_queue.h"
 
 // Publishes text into a queue in chunks of at most `piece` bytes (a pipe's short reads), then
 // ends the input with `error`. Stops early when the queue is stopped.

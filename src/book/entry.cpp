@@ -1,0 +1,21 @@
+#include "book/entry.h"
+
+#include "book/description.h"
+#include "book/game_filter.h"
+
+void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultText,
+                 const MoveLines& lines) {
+    char description[DescriptionBufferSize];
+    const int length = buildDescription(tags, resultText, description);
+    entry.append("-\n", 2);
+    entry.append(description, static_cast<std::size_t>(length));
+    entry.push_back('\n');
+    if (lines.size() > 0) entry.append(lines.data(), lines.size());
+    entry.push_back('\n');
+}
+
+void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text) {
+    entry.clear();
+    if (record.moveCount >= MinGamePlies)
+        appendEntry(entry, &text.tags, text.result, text.moveLines);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "pgn/game_record.h"
+#include "pgn/move_lines.h"
+#include "pgn/tags.h"
+
+// Appends a kept game's entry to `entry`: the line "-", the description line and the move lines,
+// each with its line end; no moves give one empty move line.
+void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultText,
+                 const MoveLines& lines);
+
+// The entry of a game as it goes to the writer: `entry` is emptied, and given the game's entry
+// when the game is long enough to be kept (a shorter one needs none).
+void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text);

@@ -1,0 +1,6 @@
+#include "chess/initial_board.h"
+
+const Board& initialBoard() {
+    static const Board initial;
+    return initial;
+}

@@ -1,0 +1,38 @@
+#include "input/archive_calls.h"
+
+#include "input/loaded_library.h"
+
+namespace {
+
+const ArchiveCalls* load() {
+    void* library = loadLibrary(GAMESIFT_LIBARCHIVE);
+    if (library == nullptr) return nullptr;
+    static ArchiveCalls calls;
+    const bool all =
+        resolve(library, "archive_read_new", calls.readNew) &&
+        resolve(library, "archive_read_free", calls.readFree) &&
+        resolve(library, "archive_read_support_filter_gzip", calls.supportGzip) &&
+        resolve(library, "archive_read_support_filter_bzip2", calls.supportBzip2) &&
+        resolve(library, "archive_read_support_filter_xz", calls.supportXz) &&
+        resolve(library, "archive_read_support_filter_zstd", calls.supportZstd) &&
+        resolve(library, "archive_read_support_format_tar", calls.supportTar) &&
+        resolve(library, "archive_read_support_format_zip_streamable", calls.supportZip) &&
+        resolve(library, "archive_read_support_format_raw", calls.supportRaw) &&
+        resolve(library, "archive_read_support_format_empty", calls.supportEmpty) &&
+        resolve(library, "archive_read_open", calls.open) &&
+        resolve(library, "archive_read_next_header", calls.nextHeader) &&
+        resolve(library, "archive_read_data_block", calls.dataBlock) &&
+        resolve(library, "archive_entry_filetype", calls.fileType) &&
+        resolve(library, "archive_format", calls.format) &&
+        resolve(library, "archive_errno", calls.errorNumber) &&
+        resolve(library, "archive_set_error", calls.setError);
+    // The library stays loaded for the process's life, as a linked one would.
+    return all ? &calls : nullptr;
+}
+
+}  // namespace
+
+const ArchiveCalls* archiveCalls() {
+    static const ArchiveCalls* const calls = load();
+    return calls;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "input/input_start.h"
+
+// ByteWindow: a run of input bytes [begin, end) and the offset of its first byte in the input.
+struct ByteWindow {
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    std::uint64_t offset = 0;
+};
+
+// ByteSource: where a reader's bytes come from, one window after another in input order. A window
+// stays valid until the next call of next().
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // The window after the previous one (never empty); false when there is none: the input ended,
+    // or reading failed (error() tells).
+    virtual bool next(ByteWindow& window) = 0;
+    // errno of the read error that ended the input, 0 after a clean end or while reading goes on.
+    virtual int error() const = 0;
+    // The offset in the input of the first byte the next window will start with, before any
+    // window was given: where reading starts.
+    virtual std::uint64_t start() const { return 0; }
+};
+
+// DescriptorSource: a file descriptor read in loads of one buffer, after the bytes already read
+// from it to tell what it holds (see InputStart), when there are any. The descriptor stays open
+// and belongs to the caller.
+class DescriptorSource final : public ByteSource {
+  public:
+    static constexpr std::size_t BufferSize = 256 * 1024;
+
+    explicit DescriptorSource(int fd);
+    DescriptorSource(int fd, const InputStart& start);
+    bool next(ByteWindow& window) override;
+    int error() const override { return error_; }
+
+  private:
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::uint64_t offset_ = 0;  // of the next load
+    StartedInput input_;
+    int error_ = 0;
+    bool ended_ = false;
+};
+
+// MemorySource: bytes in memory handed out `chunk` at a time (all at once for 0), the way a file
+// comes in loads. The bytes must outlive the source.
+class MemorySource final : public ByteSource {
+  public:
+    MemorySource(const void* data, std::size_t size, std::size_t chunk = 0);
+    bool next(ByteWindow& window) override;
+    int error() const override { return 0; }
+
+  private:
+    const unsigned char* data_;
+    std::size_t size_;
+    std::size_t chunk_;
+    std::size_t handedOut_ = 0;
+};

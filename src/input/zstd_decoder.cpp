@@ -1,0 +1,77 @@
+#include <cerrno>
+#include <new>
+
+#include "input/decoder_calls.h"
+#include "input/stream_decoder.h"
+
+namespace {
+
+// ZstdDecoder: libzstd's streaming decoder over frames one after another (skippable frames
+// among them are skipped); whatever follows a frame must be another.
+//
+// A step that fails reports none of the text it decoded before the failure, so a step is given
+// one piece of a frame at most: a header, or a block's compressed bytes. The size the library
+// asks for next is the rest of the piece, and, while that is a block (but the last), the next
+// block's header as well: that is left for a step of its own. A block's text (128 KiB at most)
+// fits the output given, so no step leaves text inside the library.
+class ZstdDecoder final : public StreamDecoder {
+  public:
+    ZstdDecoder(const ZstdCalls& calls, ZSTD_DStream* stream, std::size_t firstAsked)
+        : calls_(calls), stream_(stream), firstAsked_(firstAsked), asked_(firstAsked) {}
+    ~ZstdDecoder() override { calls_.freeDStream(stream_); }
+    ZstdDecoder(const ZstdDecoder&) = delete;
+    ZstdDecoder& operator=(const ZstdDecoder&) = delete;
+
+    Step decode(const unsigned char* in, std::size_t inSize, unsigned char* out,
+                std::size_t outSize) override {
+        // The last block's size asked for holds no header after it; given less, the library
+        // keeps the bytes and asks for the rest.
+        const std::size_t piece = asked_ > BlockHeader ? asked_ - BlockHeader : asked_;
+        ZSTD_inBuffer input{in, inSize < piece ? inSize : piece, 0};
+        ZSTD_outBuffer output{out, outSize, 0};
+        const std::size_t status = calls_.decompressStream(stream_, &output, &input);
+        Step step{input.pos, output.pos, Outcome::Going};
+        if (calls_.isError(status)) {
+            step.outcome = calls_.getErrorCode(status) == ZSTD_error_memory_allocation
+                               ? Outcome::OutOfMemory
+                               : Outcome::Damaged;
+        } else if (input.pos > 0 || output.pos > 0) {
+            // 0: a frame decoded and all of its text given out. A step without progress says
+            // nothing about where the stream stands.
+            frameEnded_ = status == 0;
+            asked_ = frameEnded_ ? firstAsked_ : status;
+        }
+        return step;
+    }
+
+    bool mayEnd(std::size_t rest) const override { return frameEnded_ && rest == 0; }
+
+  private:
+    static constexpr std::size_t BlockHeader = 3;  // the bytes of a block's header
+
+    const ZstdCalls& calls_;
+    ZSTD_DStream* stream_;
+    const std::size_t firstAsked_;  // what a frame's start is read in
+    std::size_t asked_;             // what the library asked for next
+    bool frameEnded_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StreamDecoder> makeZstdDecoder(int& error) {
+    const ZstdCalls* calls = zstdCalls();
+    if (calls == nullptr) {
+        error = ELIBACC;
+        return nullptr;
+    }
+    ZSTD_DStream* stream = calls->createDStream();
+    ZstdDecoder* decoder = nullptr;
+    const std::size_t firstAsked = stream != nullptr ? calls->initDStream(stream) : 0;
+    if (stream != nullptr && !calls->isError(firstAsked))
+        decoder = new (std::nothrow) ZstdDecoder(*calls, stream, firstAsked);
+    if (decoder == nullptr) {
+        if (stream != nullptr) calls->freeDStream(stream);
+        error = ENOMEM;
+    }
+    return std::unique_ptr<StreamDecoder>(decoder);
+}

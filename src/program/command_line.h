@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program/settings.h"
+
+// What a run does once its command line has been read.
+enum class RunAction {
+    ReadGames,     // read the named file
+    PrintHelp,     // --help
+    PrintVersion,  // --version
+    UsageError,    // no file name, or a switch without its value word
+};
+
+// CommandLine: what the words of a command line ask for. Reading it writes nothing, so that it can
+// be read before the engine's start-up and again by the driver.
+struct CommandLine {
+    RunAction action = RunAction::UsageError;
+    Settings settings;
+    const char* fileName = nullptr;  // for ReadGames: the first word not starting with "-"
+    // The unknown switches in order, as reported after "Unrecognized switch : ": the letter of a
+    // single-letter switch (nothing for a bare "-"), the whole word of a long option.
+    std::vector<std::string> unrecognized;
+};
+
+// The line written when the command line names no file.
+inline constexpr const char* UsageLine = "Usage: gamesift -s <sample> -p <max ply> pgn_file";
+
+// Reads the words after argv[0]. Switches are read up to the first word that does not start with
+// "-", which is the file; --help and --version end the reading where they stand.
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// Whether the run needs the engine's start-up: help and version are answered without it, so they
+// touch no data file.
+bool needsStartUp(const CommandLine& commandLine);
+
+// Writes what the command line alone gives: a report on err for every unrecognized switch, then
+// the usage line (err), the help text or the version (out). Returns the exit status when the run
+// ends there (-1 for a usage error, 0 for help and version, 1 when they could not be written), or
+// nothing when the games are to be read.
+std::optional<int> answerCommandLine(const CommandLine& commandLine, FILE* out, FILE* err);
+
+// The text --help writes (without its final line feed).
+const char* helpText();

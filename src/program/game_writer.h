@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "book/entry.h"
+#include "book/game_filter.h"
+#include "book/line_output.h"
+#include "pgn/game_record.h"
+#include "program/progress_line.h"
+#include "program/run_stats.h"
+#include "program/settings.h"
+
+// GameWriter: the end of every game, taken in file order: writes its notes, asks the duplicate
+// filter and sampling, writes the entry of a kept game, and counts what became of it. Each line
+// on standard error goes out at once with a write of its own. Standard output is gathered: whole
+// games, and echo lines, go out together when enough has gathered, whenever the caller is about
+// to wait (flush), at the end, and, when both streams go to one file (2>&1, one terminal), before
+// any line on standard error, so that the lines stand in that file in the order they were made.
+// The first text goes out at once, so that an output that refuses every write is found at the same
+// game however the games are read. Once the output refuses a write, nothing more is written. On a
+// terminal it keeps the status line up to date.
+class GameWriter {
+  public:
+    // totalBytes: the size of the input when known (for the status line), else 0.
+    GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes = 0);
+    GameWriter(const GameWriter&) = delete;
+    GameWriter& operator=(const GameWriter&) = delete;
+
+    void note(NoteKind kind, const char* text, std::size_t length);
+    // A game with its entry (empty for a game too short to be kept).
+    void game(const GameRecord& record, const char* entry, std::size_t length);
+
+    // Writes what standard output has gathered.
+    void flush();
+    // For waits that take a callback: flush() on the writer `context` points to.
+    static void flushBeforeWait(void* context) { static_cast<GameWriter*>(context)->flush(); }
+
+    // True once the output refused a write; the run should stop.
+    bool failed() const { return writeError_ != 0; }
+
+    // The end of the run: writes what is gathered, then the message of a failed run on standard
+    // error, then the statistics when they were asked for. Returns the exit status: 1 when the
+    // output refused a write (silently for a reader that went away) or the input could not be read
+    // (readError, an errno), else 0.
+    int finish(int readError);
+    // The end of a run that ran out of memory: what is gathered (whole lines only) is written,
+    // then "out of memory" on standard error. Returns the exit status, 1.
+    int finishOutOfMemory();
+
+  private:
+    void gather(const char* text, std::size_t length);
+    void endGameText();
+    void writeOut(const char* text, std::size_t length);
+    void writeErr(const char* head, std::size_t headLength, const char* text, std::size_t length);
+    void writeStats();
+
+    GameFilter filter_;
+    Output out_;
+    Output err_;
+    bool statsWanted_;
+    bool oneFile_;  // both streams go to the same file
+    ProgressClock::time_point start_;
+    ProgressLine progress_;
+    std::string gathered_;
+    int writeError_ = 0;    // errno of the first failed write to standard output
+    bool written_ = false;  // standard output has had its first text
+    RunStats stats_;
+};
+
+// WritingSink: the reader's games handed straight to a writer, each with its entry.
+class WritingSink : public GameSink {
+  public:
+    explicit WritingSink(GameWriter& writer) : writer_(writer) {}
+    void note(NoteKind kind, const char* text, std::size_t length) override {
+        writer_.note(kind, text, length);
+    }
+    void game(const GameRecord& record, const GameText& text) override {
+        writeEntryOf(entry_, record, text);
+        writer_.game(record, entry_.data(), entry_.size());
+    }
+
+  private:
+    GameWriter& writer_;
+    std::string entry_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "book/game_filter.h"
+
+// Settings: the values the command line sets, fixed for the whole run.
+struct Settings {
+    int maxPly = 40;        // -p: most half-moves printed per game
+    int samplePercent = 0;  // -s: share of eligible games printed; 0 prints all
+    bool stats = false;     // --stats: counts of what became of the games, after the run
+    bool progress = true;   // cleared by --no-progress: no status line on a terminal
+    // --remember: games the duplicate filter remembers; 0 remembers every game.
+    uint32_t rememberedGames = DuplicateFilterLimit;
+};

@@ -1,0 +1,190 @@
+#include "book/game_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+// A distinct signature per game number, spread over both halves.
+static GameSignature signatureOf(uint32_t game) {
+    GameSignature signature;
+    signature.fold(HashCode{game * 2654435761u + 1, game});
+    return signature;
+}
+
+// Feeds `games` distinct eligible games and returns the 1-based numbers of those printed.
+static std::vector<int> printedGames(int32_t percent, int games) {
+    GameFilter filter(percent);
+    std::vector<int> printed;
+    for (int game = 1; game <= games; ++game) {
+        if (filter.keepGame(signatureOf(game), 40)) printed.push_back(game);
+    }
+    return printed;
+}
+
+TEST(GameSignatureTest, FoldsBothHalvesAndCancelsRepeatedPositions) {
+    GameSignature signature;
+    EXPECT_EQ(signature.value(), 0u);
+    signature.fold(HashCode{0x11111111u, 0x22222222u});
+    signature.fold(HashCode{0x0000ffffu, 0xffff0000u});
+    EXPECT_EQ(signature.lo(), 0x1111eeeeu);
+    EXPECT_EQ(signature.hi(), 0xdddd2222u);
+    EXPECT_EQ(signature.value(), 0xdddd22221111eeeeull);
+    // A position reached twice leaves no trace.
+    signature.fold(HashCode{0x0000ffffu, 0xffff0000u});
+    EXPECT_EQ(signature.value(), 0x2222222211111111ull);
+}
+
+TEST(GameSignatureEntryTest, ComparesBothHalves) {
+    GameSignatureEntry a(GameSignature{5, 7});
+    GameSignatureEntry sameLow(GameSignature{5, 8});
+    GameSignatureEntry same(GameSignature{5, 7});
+    EXPECT_TRUE(a.equals(same));
+    EXPECT_FALSE(a.equals(sameLow));
+    EXPECT_EQ(a.key(), 0x0000000700000005ull);
+}
+
+TEST(GameFilterTest, SamplingPicksTheStatedGames) {
+    struct Case {
+        int32_t percent;
+        std::vector<int> printed;
+    };
+    const std::vector<Case> cases = {
+        {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {30, {4, 7, 10}},
+        {50, {2, 4, 6, 8, 10}},
+        {99, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {100, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {250, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {INT32_MAX, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {-1, {}},
+        {INT32_MIN, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printedGames(c.percent, 10), c.printed) << "percent " << c.percent;
+    }
+}
+
+TEST(GameFilterTest, AccumulatorRunsThroughTheStatedValues) {
+    GameFilter filter(30);
+    const int64_t expected[] = {30, 60, 90, 20, 50, 80, 10, 40, 70, 0};
+    for (int game = 0; game < 10; ++game) {
+        filter.keepGame(signatureOf(game), 30);
+        EXPECT_EQ(filter.sampleAccumulator(), expected[game]) << "game " << game + 1;
+    }
+}
+
+TEST(GameFilterTest, ExtremePercentagesKeepTheirResultsOverManyGames) {
+    // Sums that would leave the 32-bit range after two games.
+    GameFilter large(INT32_MAX);
+    GameFilter negative(INT32_MIN);
+    for (int game = 0; game < 100000; ++game) {
+        ASSERT_TRUE(large.keepGame(signatureOf(game), 30));
+        ASSERT_LT(large.sampleAccumulator(), SampleBase);
+        ASSERT_GE(large.sampleAccumulator(), 0);
+        ASSERT_FALSE(negative.keepGame(signatureOf(game), 30));
+    }
+}
+
+TEST(GameFilterTest, LengthLimitIsThirtyRecordedMoves) {
+    GameFilter filter(0);
+    EXPECT_FALSE(filter.keepGame(signatureOf(1), 29));
+    EXPECT_TRUE(filter.keepGame(signatureOf(2), 30));
+    EXPECT_FALSE(filter.keepGame(signatureOf(3), 0));
+}
+
+TEST(GameFilterTest, DuplicatesAreDroppedAndDoNotMoveTheAccumulator) {
+    GameFilter filter(50);
+    EXPECT_FALSE(filter.keepGame(signatureOf(1), 40));
+    EXPECT_EQ(filter.sampleAccumulator(), 50);
+    EXPECT_FALSE(filter.keepGame(signatureOf(1), 40));
+    EXPECT_EQ(filter.sampleAccumulator(), 50);
+    EXPECT_TRUE(filter.keepGame(signatureOf(2), 40));
+    EXPECT_EQ(filter.sampleAccumulator(), 0);
+    EXPECT_EQ(filter.recordedGames(), 2u);
+}
+
+TEST(GameFilterTest, DroppedGamesStayRecorded) {
+    GameFilter filter(0);
+    // Too short, yet recorded: a later game with the same signature is a duplicate.
+    EXPECT_FALSE(filter.keepGame(signatureOf(7), 20));
+    EXPECT_FALSE(filter.keepGame(signatureOf(7), 40));
+    // Two games without moves share signature 0.
+    EXPECT_FALSE(filter.keepGame(GameSignature{}, 0));
+    EXPECT_FALSE(filter.keepGame(GameSignature{}, 0));
+    EXPECT_EQ(filter.recordedGames(), 2u);
+
+    // The same low half with another high half is another game.
+    GameFilter other(0);
+    EXPECT_TRUE(other.keepGame(GameSignature{1, 2}, 30));
+    EXPECT_TRUE(other.keepGame(GameSignature{1, 3}, 30));
+    EXPECT_FALSE(other.keepGame(GameSignature{1, 2}, 30));
+}
+
+TEST(GameFilterTest, FullFilterStopsRecordingButStillPrints) {
+    // The default, and counts to remember below and above it.
+    for (uint32_t limit : {DuplicateFilterLimit, 1u, 3u, 70000u}) {
+        SCOPED_TRACE(limit);
+        auto filter = limit == DuplicateFilterLimit ? std::make_unique<GameFilter>(0)
+                                                    : std::make_unique<GameFilter>(0, limit);
+        for (uint32_t game = 0; game < limit; ++game) {
+            ASSERT_TRUE(filter->keepGame(signatureOf(game), 30));
+        }
+        EXPECT_EQ(filter->recordedGames(), limit);
+        // Not recorded any more, so a copy is not recognised...
+        EXPECT_TRUE(filter->keepGame(signatureOf(limit), 30));
+        EXPECT_TRUE(filter->keepGame(signatureOf(limit), 30));
+        EXPECT_EQ(filter->recordedGames(), limit);
+        // ...while recorded games are still recognised.
+        EXPECT_FALSE(filter->keepGame(signatureOf(0), 30));
+        EXPECT_FALSE(filter->keepGame(signatureOf(limit - 1), 30));
+    }
+}
+
+TEST(GameFilterTest, TheDefaultKeepsItsFixedBuckets) {
+    GameFilter filter(0);
+    for (uint32_t game = 0; game < DuplicateFilterLimit + 10; ++game)
+        filter.keepGame(signatureOf(game), 30);
+    EXPECT_EQ(filter.table().bucketCount(), DuplicateFilterSize);
+    EXPECT_EQ(filter.table().limit(), DuplicateFilterLimit);
+}
+
+TEST(GameFilterTest, RememberingEveryGameRecognisesEveryRepeat) {
+    constexpr uint32_t Games = 150000;  // more than twice the default
+    GameFilter filter(0, RememberEveryGame);
+    for (uint32_t game = 0; game < Games; ++game) {
+        ASSERT_TRUE(filter.keepGame(signatureOf(game), 30));
+    }
+    EXPECT_EQ(filter.recordedGames(), Games);
+    // The buckets followed the games.
+    EXPECT_LE(filter.recordedGames(), uint64_t{filter.table().bucketCount()} * HashMaxLoad);
+    for (uint32_t game = 0; game < Games; ++game) {
+        ASSERT_FALSE(filter.keepGame(signatureOf(game), 30)) << "game " << game;
+    }
+    EXPECT_EQ(filter.recordedGames(), Games);
+    EXPECT_TRUE(filter.keepGame(signatureOf(Games), 30));
+}
+
+TEST(GameFilterTest, EveryRecordedEntryGoesBackToItsPoolAtTheEnd) {
+    auto fill = [] {
+        GameFilter filter(0, RememberEveryGame);
+        for (uint32_t game = 0; game < 100000; ++game) filter.keepGame(signatureOf(game), 0);
+    };
+    fill();
+    const size_t chunks = filterEntryPool.chunkCount();
+    fill();  // the blocks the first filter gave back serve the second
+    EXPECT_EQ(filterEntryPool.chunkCount(), chunks);
+}
+
+TEST(GameFilterTest, RefusedEntriesGoBackToTheirPool) {
+    GameFilter filter(0);
+    for (uint32_t game = 0; game < DuplicateFilterLimit; ++game)
+        filter.keepGame(signatureOf(game), 0);
+    size_t chunks = filterEntryPool.chunkCount();
+    // Each refused entry takes a block and gives it back, so the pool does not grow.
+    for (uint32_t game = 0; game < 10000; ++game) {
+        filter.keepGame(signatureOf(DuplicateFilterLimit + game), 0);
+    }
+    EXPECT_EQ(filterEntryPool.chunkCount(), chunks);
+}
