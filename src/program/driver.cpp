@@ -20,6 +20,7 @@
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/char_class.h"
+#include "platform/open_file.h"
 #include "program/command_line.h"
 #include "program/game_writer.h"
 #include "program/parallel_reading.h"
@@ -60,16 +61,9 @@ struct InputKind {
 
 // A name that opens but is a directory counts as one that cannot be opened.
 int openPgnFile(const char* name, InputKind& kind) {
-    int fd;
-    do {
-        fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    const int fd = openExistingFile(name, O_RDONLY, info);
+    if (fd < 0) return -1;
     kind.regular = S_ISREG(info.st_mode);
     kind.size = info.st_size;
     return fd;
