@@ -22,6 +22,7 @@
 
 #include "input/input_start.h"
 #include "pgn/tokens.h"
+#include "program/command_line.h"
 #include "program/driver.h"
 #include "program/parallel_reading.h"
 

@@ -129,22 +129,6 @@ int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out,
 
 }  // namespace
 
-int parseSwitchValue(const char* word) {
-    const char* p = word;
-    while (isWhiteSpace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    int64_t value = 0;
-    for (; isDigit(static_cast<unsigned char>(*p)); ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;  // stays clamped
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(value);
-}
-
 int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err,
               std::uint64_t totalBytes) {
     GameWriter writer(settings, out, err, totalBytes);
