@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "input/descriptor_read.h"
-
 ChunkQueue::ChunkQueue(std::size_t chunkSize, int limit)
     : chunkSize_(chunkSize), chunks_(static_cast<std::size_t>(limit)) {
     buffers_.reserve(chunks_.size());
@@ -246,7 +244,10 @@ bool ChunkCursor::next(ByteWindow& window) {
             abandoned_ = true;
             return false;
         }
-        if (beforeWait != nullptr && !queue_.ready(index_)) beforeWait(waitContext);
+        if (hook_ != nullptr && !queue_.ready(index_) && !hook_->waiting()) {
+            abandoned_ = true;
+            return false;
+        }
         const Chunk* chunk = queue_.chunk(index_);
         if (chunk == nullptr) {
             error_ = queue_.error();
@@ -257,40 +258,5 @@ bool ChunkCursor::next(ByteWindow& window) {
         if (from >= chunk->end()) continue;
         window = {chunk->bytes + (from - chunk->offset), chunk->bytes + chunk->size, from};
         return true;
-    }
-}
-
-void fillChunks(int fd, ChunkQueue& queue, bool waitsForData, const InputStart& start) {
-    if (waitsForData) widenPipe(fd);
-    StartedInput input(fd, start);
-    for (;;) {
-        Chunk* chunk = queue.emptyChunk();
-        if (chunk == nullptr) return;
-        const std::size_t room = queue.chunkSize();
-        while (chunk->size < room) {
-            if (waitsForData && input.atDescriptor() &&
-                !waitForBytes(fd, chunk->size > 0 ? HandOnDelay : StopCheckDelay)) {
-                if (chunk->size > 0) break;  // nothing more for the moment: hand on what came
-                if (queue.stopped()) {
-                    queue.giveBack(chunk);
-                    return;
-                }
-                continue;
-            }
-            const ssize_t n = input.read(chunk->bytes + chunk->size, room - chunk->size);
-            if (n > 0) {
-                chunk->size += static_cast<std::size_t>(n);
-                continue;
-            }
-            const int error = n < 0 ? errno : 0;
-            if (chunk->size > 0) {
-                queue.publish(chunk);
-            } else {
-                queue.giveBack(chunk);
-            }
-            queue.finish(error);
-            return;
-        }
-        queue.publish(chunk);
     }
 }

@@ -139,8 +139,8 @@ class ChunkQueue {
 // ChunkCursor: the bytes of a ChunkQueue as a ByteSource, from an offset in a held chunk onward,
 // chunk after chunk. A cursor with a last chunk stops before reading past it and says so
 // (abandoned), rather than reporting the input's end; one that passes chunks for the writer tells
-// the queue each chunk it leaves. beforeWait, when set, runs before it waits for a chunk that has
-// not come yet.
+// the queue each chunk it leaves. Its wait hook is told before it waits for a chunk that has not
+// come yet; told to stop, it stops there (abandoned).
 class ChunkCursor final : public ByteSource {
   public:
     static constexpr std::uint64_t NoLast = ~std::uint64_t{0};
@@ -152,10 +152,9 @@ class ChunkCursor final : public ByteSource {
     int error() const override { return error_; }
     std::uint64_t start() const override { return offset_; }
 
-    bool abandoned() const { return abandoned_; }
+    void setWaitHook(WaitHook* hook) override { hook_ = hook; }
 
-    void (*beforeWait)(void* context) = nullptr;
-    void* waitContext = nullptr;
+    bool abandoned() const { return abandoned_; }
 
   private:
     ChunkQueue& queue_;
@@ -163,13 +162,8 @@ class ChunkCursor final : public ByteSource {
     std::uint64_t offset_;
     std::uint64_t last_;
     bool forWriter_;
+    WaitHook* hook_ = nullptr;
     bool started_ = false;
     bool abandoned_ = false;
     int error_ = 0;
 };
-
-// Fills the queue from fd (which stays open) until its end, a read error or a stop, beginning with
-// the bytes already read from it in `start`. For a pipe or a terminal (`waitsForData`), a chunk is
-// handed on as soon as no more bytes come for a moment, so that the games of a slow producer come
-// out when their text has come.
-void fillChunks(int fd, ChunkQueue& queue, bool waitsForData, const InputStart& start = {});

@@ -14,8 +14,9 @@
 
 #include "book/line_output.h"
 #include "engine/eco/eco_table.h"
-#include "input/chunk_queue.h"
+#include "input/byte_source.h"
 #include "input/decompressed_source.h"
+#include "input/descriptor_read.h"
 #include "input/input_start.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
@@ -69,62 +70,38 @@ int openPgnFile(const char* name, InputKind& kind) {
     return fd;
 }
 
-// A source whose every load is preceded by writing what the writer has gathered: a load may wait
-// for a slow pipe, and the games read before it should not wait with it.
-class FlushingSource final : public ByteSource {
-  public:
-    FlushingSource(ByteSource& source, GameWriter& writer) : source_(source), writer_(writer) {}
-    bool next(ByteWindow& window) override {
-        writer_.flush();
-        return source_.next(window);
-    }
-    int error() const override { return source_.error(); }
-    std::uint64_t start() const override { return source_.start(); }
-
-  private:
-    ByteSource& source_;
-    GameWriter& writer_;
-};
-
-// The reading of a compressed file or an archive: decompressed on a thread of its own for the
-// parallel reading whatever its size (its text is larger than the file), unless one thread is
-// asked for.
-int readPackedFile(int fd, const InputKind& kind, const InputStart& start, const Settings& settings,
-                   FILE* out, FILE* err) {
-    DecompressedSource source(fd, start, !kind.regular);
-    const int threads = readingThreads(PackedThreads);
+// The reading of an input: on `threads` threads (the parallel reading), or in order when that is
+// one or the parallel reading cannot start.
+int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const Settings& settings,
+               FILE* out, FILE* err) {
     if (threads > 1) {
-        ParallelPlan plan;
-        plan.workers = threads - 1;
-        plan.chunkSize = ChunkSize;
-        plan.fill = [&source](ChunkQueue& queue) { fillDecompressedChunks(source, queue); };
-        if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
-            return *status;
-    }
-    return readGames(source, settings, out, err);
-}
-
-// The reading of an opened file, told by its first bytes: plain text on threads, unless one
-// thread is asked for or the file is too small to gain from them.
-int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
-    const bool waitsForData = !kind.regular;
-    const InputStart start = readInputStart(fd, waitsForData);
-    if (isPacked(start)) return readPackedFile(fd, kind, start, settings, out, err);
-    const int threads = readingThreads(INT_MAX);
-    if (threads > 1 && (!kind.regular || kind.size >= SmallestParallelFile)) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
         plan.chunkSize = ChunkSize;
-        plan.totalBytes = kind.regular ? static_cast<std::uint64_t>(kind.size) : 0;
-        plan.fill = [fd, waitsForData, &start](ChunkQueue& queue) {
-            fillChunks(fd, queue, waitsForData, start);
-        };
+        plan.totalBytes = totalBytes;
+        plan.source = &source;
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
             return *status;
     }
-    DescriptorSource source(fd, start);
-    return readGames(source, settings, out, err,
-                     kind.regular ? static_cast<std::uint64_t>(kind.size) : 0);
+    return readGames(source, settings, out, err, totalBytes);
+}
+
+// The reading of an opened file, told by its first bytes. A compressed file or an archive is
+// decompressed on a thread of its own for the parallel reading whatever its size (its text is
+// larger than the file); plain text is read on threads unless the file is too small to gain from
+// them. GAMESIFT_THREADS=1 reads either on one thread.
+int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
+    const bool waitsForData = !kind.regular;
+    if (waitsForData) widenPipe(fd);
+    const InputStart start = readInputStart(fd, waitsForData);
+    if (isPacked(start)) {
+        DecompressedSource source(fd, start, waitsForData);
+        return readSource(source, readingThreads(PackedThreads), 0, settings, out, err);
+    }
+    DescriptorSource source(fd, start, waitsForData);
+    const bool small = kind.regular && kind.size < SmallestParallelFile;
+    return readSource(source, small ? 1 : readingThreads(INT_MAX),
+                      kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err);
 }
 
 }  // namespace
@@ -132,9 +109,10 @@ int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out,
 int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err,
               std::uint64_t totalBytes) {
     GameWriter writer(settings, out, err, totalBytes);
+    // A slow pipe's games go out while it keeps the reading waiting.
+    const WaitHookScope flushing(source, writer);
     try {
-        FlushingSource flushing(source, writer);
-        PgnInput input(flushing);
+        PgnInput input(source);
         GameReader reader(settings.maxPly);
         WritingSink sink(writer);
         while (!input.atEnd() && !writer.failed()) reader.read(input, sink);

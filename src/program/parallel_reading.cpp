@@ -15,6 +15,8 @@
 #include <malloc.h>
 
 #include "book/entry.h"
+#include "input/chunk_filler.h"
+#include "input/chunk_queue.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/memory_limit.h"
@@ -185,7 +187,9 @@ class Reading {
     void readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink);
     std::uint64_t readTo(const Chunk& chunk);
     void handOver(std::uint64_t index, BatchSink& sink);
-    static void handOverBeforeWait(void* context);
+    // A worker's wait hook: what it read of its chunk goes to the writer while it waits for
+    // more of the input.
+    class HandOverOnWait;
     GameBatch* freshBatch();
     GameBatch* takeBatch();  // with lock_ held
     void open(std::uint64_t index);
@@ -201,7 +205,7 @@ class Reading {
     ChunkQueue queue_;
     GameWriter writer_;
     GameReader inOrder_;
-    std::function<void(ChunkQueue&)> fill_;
+    ByteSource* source_ = nullptr;
 
     std::mutex lock_;  // guards what follows
     std::map<std::uint64_t, ChunkResults> results_;
@@ -222,17 +226,25 @@ class Reading {
     std::size_t next_ = 0;
 };
 
-// A worker's context for the wait hook: the reading, the chunk and the sink of the games.
-struct HandOver {
-    Reading* reading;
-    std::uint64_t index;
-    BatchSink* sink;
+class Reading::HandOverOnWait final : public WaitHook {
+  public:
+    HandOverOnWait(Reading& reading, std::uint64_t index, BatchSink& sink)
+        : reading_(reading), index_(index), sink_(sink) {}
+    bool waiting() override {
+        reading_.handOver(index_, sink_);
+        return true;
+    }
+
+  private:
+    Reading& reading_;
+    std::uint64_t index_;
+    BatchSink& sink_;
 };
 
 void Reading::fillerMain(void* context) {
     auto* reading = static_cast<Reading*>(context);
     try {
-        reading->fill_(reading->queue_);
+        fillChunks(*reading->source_, reading->queue_);
     } catch (const std::bad_alloc&) {
         reading->queue_.finish(ENOMEM);
     }
@@ -283,11 +295,6 @@ void Reading::handOver(std::uint64_t index, BatchSink& sink) {
     sink.batch = takeBatch();
 }
 
-void Reading::handOverBeforeWait(void* context) {
-    auto* handOver = static_cast<HandOver*>(context);
-    handOver->reading->handOver(handOver->index, *handOver->sink);
-}
-
 // Where a worker that has read to the end of its chunk goes on to: the next chunk's guessed game
 // start, where that chunk's worker begins (its end when it has none), so that no stretch between
 // the two is left to the writer. Its own end when the next chunk has not come yet.
@@ -307,9 +314,8 @@ void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink)
     if (!start) return;
     // The last game may run on into the next chunk, not further: it is left to the writer then.
     ChunkCursor cursor(queue_, chunk.index, *start, chunk.index + 1);
-    HandOver context{this, chunk.index, &sink};
-    cursor.beforeWait = handOverBeforeWait;
-    cursor.waitContext = &context;
+    HandOverOnWait handOverOnWait(*this, chunk.index, sink);
+    cursor.setWaitHook(&handOverOnWait);
     PgnInput input(cursor);
     std::uint64_t end = chunk.end();
     bool beyond = false;  // end is the next chunk's start already
@@ -415,8 +421,7 @@ bool Reading::aligned(std::uint64_t at, const GameRecord& record) {
 GameRecord Reading::readInOrder(std::uint64_t at) {
     ChunkCursor cursor(queue_, writerChunk_.load(std::memory_order_relaxed), at,
                        ChunkCursor::NoLast, true);
-    cursor.beforeWait = GameWriter::flushBeforeWait;
-    cursor.waitContext = &writer_;
+    cursor.setWaitHook(&writer_);
     PgnInput input(cursor);
     KeepingSink sink(writer_);
     inOrder_.read(input, sink);
@@ -455,7 +460,7 @@ void Reading::stopAll() {
 }
 
 int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
-    fill_ = plan.fill;
+    source_ = plan.source;
     int threadsLeft = plan.threadLimit;
     auto mayStart = [&threadsLeft] { return threadsLeft < 0 || threadsLeft-- > 0; };
 

@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <optional>
 
-#include "input/chunk_queue.h"
+#include "input/byte_source.h"
 #include "program/settings.h"
 
 // ParallelPlan: how a parallel reading is set up.
@@ -14,14 +13,14 @@ struct ParallelPlan {
     int workers = 2;  // threads that read the chunks' games ahead of the writer
     std::size_t chunkSize = 1 << 20;
     std::uint64_t totalBytes = 0;  // the input's size when known, for the status line
-    // Fills the queue from the input, to its end; runs on a thread of its own.
-    std::function<void(ChunkQueue&)> fill;
+    // The input, read into the chunks on a thread of its own (see fillChunks).
+    ByteSource* source = nullptr;
     // How many threads may be made (the filler's and the workers'), -1 for as many as the system
     // gives: a test's stand-in for a system that refuses threads.
     int threadLimit = -1;
 };
 
-// Reads the games of the input that plan.fill delivers and writes what the reading in order would
+// Reads the games of plan.source and writes what the reading in order would
 // write: the same lines on both streams, in the same order, and the same exit status. The input
 // is read in chunks; workers read each chunk's games, from a guessed game start, with the one game
 // reader; the calling thread takes the games in file order, and takes a worker's game only when it

@@ -14,8 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "input/chunk_filler.h"
 #include "pgn/input_stream.h"
-#include "support/publish_text.h"
+#include "support/pausing_source.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ std::string readAll(PgnInput& input) {
 TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {
     const std::string text = "[Event \"A\"]\r\n1. e4 e5 {a\nb} 1-0\n\n[Event \"B\"]\n*\n";
     ChunkQueue queue(5, 64);
-    publishText(queue, text, 5);
+    PausingSource source(text, 5);
+    fillChunks(source, queue);
     for (std::size_t from = 0; from <= text.size(); ++from) {
         SCOPED_TRACE(from);
         ChunkCursor cursor(queue, from / 5, from);
@@ -49,7 +51,8 @@ TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {
 TEST(ChunkCursor, StopsAtItsLastChunkOrAtTheInputsEnd) {
     const std::string text(23, 'x');
     ChunkQueue queue(5, 64);
-    publishText(queue, text, 5, EIO);
+    PausingSource source(text, 5, EIO);
+    fillChunks(source, queue);
     {
         ChunkCursor cursor(queue, 1, 7, 2);
         PgnInput input(cursor);
@@ -135,7 +138,8 @@ TEST(FillChunks, HandsOnWhatAPipeGaveBeforeItPaused) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ChunkQueue queue(1 << 16, 8);
-    std::thread filler([&] { fillChunks(ends[0], queue, true); });
+    DescriptorSource source(ends[0], {}, true);
+    std::thread filler([&] { fillChunks(source, queue); });
     ASSERT_EQ(::write(ends[1], "[Event \"A\"]\n", 12), 12);
     const Chunk* first = queue.chunk(0);
     ASSERT_NE(first, nullptr);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input/chunk_filler.h"
+#include "input/chunk_queue.h"
 #include "input/decompressed_source.h"
 #include "input/input_start.h"
 
@@ -318,7 +320,7 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
         const InputStart start = readInputStart(fd, false);
         DecompressedSource source(fd, start, false);
         ChunkQueue queue(4093, 4);
-        std::thread filler([&] { fillDecompressedChunks(source, queue); });
+        std::thread filler([&] { fillChunks(source, queue); });
         ChunkCursor cursor(queue, 0, 0, ChunkCursor::NoLast, true);
         std::string seen;
         ByteWindow window;
@@ -435,7 +437,7 @@ TEST(DecompressedSource, HandsOnTheTextOfAPipeThatPaused) {
         ASSERT_TRUE(isPacked(start));
         DecompressedSource source(ends[0], start, true);
         ChunkQueue queue(1 << 16, 8);
-        std::thread filler([&] { fillDecompressedChunks(source, queue); });
+        std::thread filler([&] { fillChunks(source, queue); });
         for (int i = 0; i < 500 && !queue.published(0); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(queue.published(0)) << "nothing was handed on while the pipe paused";

@@ -22,8 +22,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "input/byte_source.h"
 #include "program/driver.h"
-#include "support/publish_text.h"
+#include "support/pausing_source.h"
 #include "support/stream_text.h"
 
 namespace {
@@ -56,11 +57,12 @@ int readWith(const std::string& text, const Settings& settings, const Way& way, 
         MemorySource source(text.data(), text.size(), 4096);
         return readGames(source, settings, out, err);
     }
+    PausingSource source(text, way.piece);
     ParallelPlan plan;
     plan.workers = way.workers;
     plan.chunkSize = way.chunkSize;
     plan.threadLimit = way.threadLimit;
-    plan.fill = [&text, &way](ChunkQueue& queue) { publishText(queue, text, way.piece); };
+    plan.source = &source;
     const std::optional<int> status = readGamesInParallel(settings, out, err, plan);
     return status ? *status : -100;
 }
@@ -372,10 +374,11 @@ TEST(ParallelReading, AReadErrorEndsBothReadingsAlike) {
         }
         FILE* out = std::tmpfile();
         FILE* err = std::tmpfile();
+        PausingSource source(before, 300, EIO);
         ParallelPlan plan;
         plan.workers = 3;
         plan.chunkSize = 300;
-        plan.fill = [&before](ChunkQueue& queue) { publishText(queue, before, 300, EIO); };
+        plan.source = &source;
         const std::optional<int> status = readGamesInParallel(Settings{}, out, err, plan);
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 1);
@@ -399,8 +402,8 @@ TEST(ParallelReading, WritesTheGamesOfASlowPipeAsTheirTextComes) {
     ParallelPlan plan;
     plan.workers = 3;
     plan.chunkSize = 1 << 16;
-    const int readEnd = input[0];
-    plan.fill = [readEnd](ChunkQueue& queue) { fillChunks(readEnd, queue, true); };
+    DescriptorSource source(input[0], {}, true);
+    plan.source = &source;
     std::optional<int> status;
     std::thread reading([&] { status = readGamesInParallel(Settings{}, out, err, plan); });
 
