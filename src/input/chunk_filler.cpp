@@ -8,11 +8,6 @@ namespace {
 class ChunkFilling final : public WaitHook {
   public:
     explicit ChunkFilling(ChunkQueue& queue) : queue_(queue) {}
-    ~ChunkFilling() {
-        if (chunk_ != nullptr) queue_.giveBack(chunk_);
-    }
-    ChunkFilling(const ChunkFilling&) = delete;
-    ChunkFilling& operator=(const ChunkFilling&) = delete;
 
     // What the source waits for may take a while: the bytes that came go on meanwhile.
     bool waiting() override {
@@ -24,28 +19,29 @@ class ChunkFilling final : public WaitHook {
     bool take(const ByteWindow& window) {
         const std::size_t room = queue_.chunkSize();
         for (const unsigned char* p = window.begin; p != window.end;) {
-            if (chunk_ == nullptr) chunk_ = queue_.emptyChunk();
-            if (chunk_ == nullptr) return false;
+            if (!chunk_) chunk_ = queue_.emptyChunk();
+            if (!chunk_) return false;
             const std::size_t left = static_cast<std::size_t>(window.end - p);
-            const std::size_t n = left < room - chunk_->size ? left : room - chunk_->size;
-            std::memcpy(chunk_->bytes + chunk_->size, p, n);
-            chunk_->size += n;
+            const std::size_t n = left < room - size_ ? left : room - size_;
+            std::memcpy(chunk_->bytes + size_, p, n);
+            size_ += n;
             p += n;
-            if (chunk_->size == room) handOn();
+            if (size_ == room) handOn();
         }
         return true;
     }
 
     // Publishes the chunk being filled, when it holds any bytes.
     void handOn() {
-        if (chunk_ == nullptr || chunk_->size == 0) return;
-        queue_.publish(chunk_);
-        chunk_ = nullptr;
+        if (size_ == 0) return;
+        queue_.publish(std::move(chunk_), size_);  // which leaves chunk_ null
+        size_ = 0;
     }
 
   private:
     ChunkQueue& queue_;
-    Chunk* chunk_ = nullptr;
+    ChunkRef chunk_;        // the chunk being filled, if any
+    std::size_t size_ = 0;  // the bytes it holds
 };
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include <malloc.h>
 
 #include "book/entry.h"
+#include "input/chunk_cursor.h"
 #include "input/chunk_filler.h"
 #include "input/chunk_queue.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/memory_limit.h"
 #include "platform/thread.h"
+#include "program/game_start_guess.h"
 #include "program/game_writer.h"
 
 namespace {
@@ -130,25 +132,9 @@ struct ChunkResults {
     bool done = false;
 };
 
-// The first guessed game start of a chunk: a "[" that opens a line after a line that does not
-// open with "[" (the first tag of a section). A guess that is wrong costs time, never output.
-std::optional<std::uint64_t> guessGameStart(const Chunk& chunk) {
-    const unsigned char* const bytes = chunk.bytes;
-    const unsigned char* const end = bytes + chunk.size;
-    if (bytes[0] == '[' && chunk.startsLine && !chunk.lineBeforeOpensTag) return chunk.offset;
-    const unsigned char* lineStart = bytes;  // of the line that ends at the next line end
-    while (const auto* lineEnd = static_cast<const unsigned char*>(
-               std::memchr(lineStart, '\n', static_cast<std::size_t>(end - lineStart)))) {
-        // The chunk's first line may have begun in the chunk before.
-        const bool opensTag = lineStart == bytes && !chunk.startsLine
-                                  ? chunk.lineBeforeOpensTag
-                                  : lineStart < lineEnd && *lineStart == '[';
-        lineStart = lineEnd + 1;
-        if (lineStart == end) break;
-        if (*lineStart == '[' && !opensTag)
-            return chunk.offset + static_cast<std::uint64_t>(lineStart - bytes);
-    }
-    return std::nullopt;
+// The first guessed game start of a chunk.
+std::optional<std::uint64_t> guessIn(const Chunk& chunk) {
+    return guessGameStart(chunk.bytes, chunk.size, chunk.offset);
 }
 
 // Forwards a game to the writer and keeps its record, for the writer's own reading in order.
@@ -274,12 +260,9 @@ void Reading::open(std::uint64_t index) {
 }
 
 void Reading::close(std::uint64_t index) {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        const auto found = results_.find(index);
-        if (found != results_.end()) found->second.done = true;
-    }
-    queue_.workerDone(index);
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = results_.find(index);
+    if (found != results_.end()) found->second.done = true;
 }
 
 void Reading::handOver(std::uint64_t index, BatchSink& sink) {
@@ -299,18 +282,17 @@ void Reading::handOver(std::uint64_t index, BatchSink& sink) {
 // start, where that chunk's worker begins (its end when it has none), so that no stretch between
 // the two is left to the writer. Its own end when the next chunk has not come yet.
 std::uint64_t Reading::readTo(const Chunk& chunk) {
-    if (!queue_.published(chunk.index + 1)) return chunk.end();
-    // The worker holds the next chunk as well.
-    const Chunk* next = queue_.chunk(chunk.index + 1);
-    if (next == nullptr) return chunk.end();
-    const std::optional<std::uint64_t> start = guessGameStart(*next);
+    if (!queue_.ready(chunk.index + 1)) return chunk.end();
+    const ChunkRef next = queue_.chunk(chunk.index + 1);
+    if (!next) return chunk.end();
+    const std::optional<std::uint64_t> start = guessIn(*next);
     return start ? *start : next->end();
 }
 
 void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink) {
     // The reading in order begins where the input does: no need to guess there.
     const std::optional<std::uint64_t> start =
-        chunk.index == 0 ? std::optional<std::uint64_t>(0) : guessGameStart(chunk);
+        chunk.index == 0 ? std::optional<std::uint64_t>(0) : guessIn(chunk);
     if (!start) return;
     // The last game may run on into the next chunk, not further: it is left to the writer then.
     ChunkCursor cursor(queue_, chunk.index, *start, chunk.index + 1);
@@ -352,8 +334,8 @@ void Reading::work() {
         BatchSink sink;
         sink.batch = freshBatch();
         while (!stop_.load()) {
-            const Chunk* chunk = queue_.claim();
-            if (chunk == nullptr) break;
+            const ChunkRef chunk = queue_.claim();
+            if (!chunk) break;
             index = chunk->index;
             holding = true;
             open(index);
