@@ -1,14 +1,10 @@
 #include "program/driver.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
-#include <thread>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,39 +16,13 @@
 #include "input/input_start.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
-#include "platform/char_class.h"
 #include "platform/open_file.h"
 #include "program/command_line.h"
 #include "program/game_writer.h"
 #include "program/parallel_reading.h"
+#include "program/reading_size.h"
 
 namespace {
-
-// The threads that read a file's games: GAMESIFT_THREADS when it is set, where 1 reads and writes
-// everything on one thread; else the processors the program may run on, at most mostByDefault.
-int readingThreads(int mostByDefault) {
-    const char* setting = std::getenv("GAMESIFT_THREADS");
-    if (setting != nullptr && *setting != '\0') {
-        const int wanted = parseSwitchValue(setting);
-        return wanted < 1 ? 1 : wanted > 256 ? 256 : wanted;
-    }
-    int processors = static_cast<int>(std::thread::hardware_concurrency());
-    cpu_set_t allowed;
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-    return processors < 1 ? 1 : processors > mostByDefault ? mostByDefault : processors;
-}
-
-// The threads for a compressed file by default: the decompressor, on a thread of its own, feeds
-// six workers and the writer; more would only take processors from it.
-constexpr int PackedThreads = 7;
-
-// The bytes of a chunk of the parallel reading: small enough that the work spreads evenly over
-// many workers and that the first ones have theirs at once, also when the chunks come at a
-// decompressor's pace.
-constexpr std::size_t ChunkSize = 128 << 10;
-// Regular files smaller than this are read in order: starting the threads would cost more than
-// they save.
-constexpr off_t SmallestParallelFile = 512 << 10;
 
 // How an opened input is read.
 struct InputKind {
@@ -77,7 +47,6 @@ int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const 
     if (threads > 1) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
-        plan.chunkSize = ChunkSize;
         plan.totalBytes = totalBytes;
         plan.source = &source;
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
@@ -99,7 +68,7 @@ int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out,
         return readSource(source, readingThreads(PackedThreads), 0, settings, out, err);
     }
     DescriptorSource source(fd, start, waitsForData);
-    const bool small = kind.regular && kind.size < SmallestParallelFile;
+    const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
     return readSource(source, small ? 1 : readingThreads(INT_MAX),
                       kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err);
 }
