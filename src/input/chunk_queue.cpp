@@ -45,6 +45,7 @@ void ChunkQueue::publish(ChunkRef chunk, std::size_t size) {
     publishedEnd_ += size;
     ++published_;
     ahead_.push_back(std::move(chunk));
+    claimable_.notify_one();
     arrived_.notify_all();
 }
 
@@ -52,6 +53,7 @@ void ChunkQueue::finish(int error) {
     std::lock_guard<std::mutex> guard(lock_);
     finished_ = true;
     error_ = error;
+    claimable_.notify_all();
     arrived_.notify_all();
 }
 
@@ -76,7 +78,7 @@ ChunkRef ChunkQueue::claim() {
     std::unique_lock<std::mutex> lock(lock_);
     // A chunk the writer has passed needs no worker.
     auto next = [this] { return nextClaim_ > writerFrom_ ? nextClaim_ : writerFrom_; };
-    arrived_.wait(lock, [&] { return stopped_ || finished_ || next() < published_; });
+    claimable_.wait(lock, [&] { return stopped_ || finished_ || next() < published_; });
     nextClaim_ = next();
     if (stopped_ || nextClaim_ >= published_) return {};
     return ahead_[static_cast<std::size_t>(nextClaim_++ - writerFrom_)];
@@ -129,6 +131,7 @@ void ChunkQueue::stop() {
     std::lock_guard<std::mutex> guard(lock_);
     stopped_ = true;
     freed_.notify_all();
+    claimable_.notify_all();
     arrived_.notify_all();
 }
 

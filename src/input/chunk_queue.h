@@ -87,6 +87,9 @@ class ChunkQueue {
     int error_ = 0;
 
     std::mutex lock_;
-    std::condition_variable freed_;    // the filler waits for a free chunk
-    std::condition_variable arrived_;  // readers wait for a chunk to be published
+    // Each event wakes only those it concerns: a published chunk one worker to claim it, and those
+    // who wait for that chunk in particular.
+    std::condition_variable freed_;      // the filler waits for a free chunk
+    std::condition_variable claimable_;  // workers wait for a chunk to claim
+    std::condition_variable arrived_;    // readers wait for a chunk of theirs
 };

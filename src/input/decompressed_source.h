@@ -41,11 +41,10 @@ class DecompressedSource final : public ByteSource {
 
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
+    void setWaitHook(WaitHook* hook) override { input_.setWaitHook(hook); }
 
     // The decompressed bytes handed out so far (what the PGN readers see).
     std::uint64_t bytesOut() const { return bytesOut_; }
-
-    void setWaitHook(WaitHook* hook) override { input_.setWaitHook(hook); }
 
   private:
     // What reading a member's bytes gave.
