@@ -63,7 +63,7 @@ bool DecompressedSource::open() {
 bool DecompressedSource::openArchive() {
     calls_ = archiveCalls();
     if (calls_ == nullptr) {
-        error_ = ELIBACC;  // the library that reads compressed input is not there
+        error_ = ELIBACC;  // libarchive, which reads these formats, cannot be loaded
         ended_ = true;
         return false;
     }
