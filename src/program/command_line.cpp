@@ -1,11 +1,12 @@
 #include "program/command_line.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "book/line_output.h"
-#include "program/driver.h"
+#include "platform/char_class.h"
 #include "program/version.h"
 
 namespace {
@@ -93,6 +94,22 @@ int writeAnswer(FILE* out, FILE* err, const char* head, const char* text) {
 }
 
 }  // namespace
+
+int parseSwitchValue(const char* word) {
+    const char* p = word;
+    while (isWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t value = 0;
+    for (; isDigit(static_cast<unsigned char>(*p)); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;  // stays clamped
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(value);
+}
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
     CommandLine line;

@@ -29,6 +29,11 @@ struct CommandLine {
 // The line written when the command line names no file.
 inline constexpr const char* UsageLine = "Usage: gamesift -s <sample> -p <max ply> pgn_file";
 
+// The value of a -p, -s or --remember word (and of GAMESIFT_THREADS): leading white space, one
+// sign, decimal digits up to the first other character; 0 when there are no digits; clamped to
+// the 32-bit range.
+int parseSwitchValue(const char* word);
+
 // Reads the words after argv[0]. Switches are read up to the first word that does not start with
 // "-", which is the file; --help and --version end the reading where they stand.
 CommandLine readCommandLine(int argc, const char* const* argv);
