@@ -1,10 +1,13 @@
 #include "program/command_line.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "book/line_output.h"
+#include "book/selection.h"
+#include "platform/char_class.h"
 #include "program/driver.h"
 #include "program/version.h"
 
@@ -71,6 +74,45 @@ constexpr LongOptionName LongOptions[] = {
     {"--remember", LongOption::Remember},
 };
 
+// A count of half-moves for --min-plies: digits only.
+std::optional<int> readPlyCount(const char* word) {
+    if (*word == '\0') return std::nullopt;
+    int64_t value = 0;
+    for (const char* p = word; *p != '\0'; ++p) {
+        if (!isDigit(static_cast<unsigned char>(*p))) return std::nullopt;
+        if (value <= INT32_MAX) value = value * 10 + (*p - '0');
+    }
+    return value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
+}
+
+// The options that choose games, and --min-plies: each takes the next word as its value, which
+// must be one it understands. False, with the line that says why, for a value refused.
+bool readChoiceOption(CommandLine& line, std::string_view word, const char* value) {
+    std::string_view expected;
+    if (word == "--min-plies") {
+        const std::optional<int> plies = readPlyCount(value);
+        if (plies)
+            line.settings.minPlies = *plies;
+        else
+            expected = "a number of half-moves in digits";
+    } else {
+        expected = line.settings.selection.apply(word, value);
+    }
+    if (expected.empty()) return true;
+    line.refusedValue = "Bad value for ";
+    line.refusedValue += word;
+    line.refusedValue += ": \"";
+    line.refusedValue += value;
+    line.refusedValue += "\" (";
+    line.refusedValue += expected;
+    line.refusedValue += ")";
+    return false;
+}
+
+bool isChoiceOption(std::string_view word) {
+    return word == "--min-plies" || Selection::isOption(word);
+}
+
 const LongOptionName* findLongOption(std::string_view word) {
     for (const LongOptionName& name : LongOptions) {
         if (name.word == word) return &name;
@@ -103,7 +145,10 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         const char* word = argv[i];
         // The value of -p, -s and --remember is the next word, whatever it looks like.
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (word[1] == '-') {
+        if (word[1] == '-' && isChoiceOption(word)) {
+            if (value == nullptr || !readChoiceOption(line, word, value)) return line;
+            ++i;
+        } else if (word[1] == '-') {
             const LongOptionName* name = findLongOption(word);
             if (name == nullptr) {
                 line.unrecognized.emplace_back(word);
@@ -164,7 +209,7 @@ std::optional<int> answerCommandLine(const CommandLine& commandLine, FILE* out, 
         case RunAction::UsageError:
             break;
     }
-    writeLine(err, UsageLine);
+    writeLine(err, commandLine.refusedValue.empty() ? UsageLine : commandLine.refusedValue.c_str());
     return -1;
 }
 

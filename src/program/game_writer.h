@@ -38,6 +38,9 @@ class GameWriter {
     // For waits that take a callback: flush() on the writer `context` points to.
     static void flushBeforeWait(void* context) { static_cast<GameWriter*>(context)->flush(); }
 
+    // The shortest game the filter keeps, in recorded moves.
+    int minPlies() const { return minPlies_; }
+
     // True once the output refused a write; the run should stop.
     bool failed() const { return writeError_ != 0; }
 
@@ -58,6 +61,7 @@ class GameWriter {
     void writeStats();
 
     GameFilter filter_;
+    int minPlies_;
     Output out_;
     Output err_;
     bool statsWanted_;
@@ -78,7 +82,7 @@ class WritingSink : public GameSink {
         writer_.note(kind, text, length);
     }
     void game(const GameRecord& record, const GameText& text) override {
-        writeEntryOf(entry_, record, text);
+        writeEntryOf(entry_, record, text, writer_.minPlies());
         writer_.game(record, entry_.data(), entry_.size());
     }
 

@@ -86,6 +86,7 @@ class BatchSink final : public GameSink {
   public:
     GameBatch* batch = nullptr;
     bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
+    int minPlies = MinGamePlies;  // the shortest game given an entry
 
     void note(NoteKind kind, const char* text, std::size_t length) override {
         if (tooLarge || notes_.size() + NoteHead + length > NoteLimit) {
@@ -103,7 +104,7 @@ class BatchSink final : public GameSink {
             GameBatch::Game game{record, batch->text.size(), 0, 0};
             batch->text += notes_;
             game.entry = batch->text.size();
-            writeEntryOf(entry_, record, text);
+            writeEntryOf(entry_, record, text, minPlies);
             batch->text += entry_;
             game.end = batch->text.size();
             batch->games.push_back(game);
@@ -167,7 +168,7 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly) {}
+          inOrder_(settings.maxPly, settings.selection.chooser()) {}
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.
@@ -342,8 +343,9 @@ void Reading::work() {
     std::uint64_t index = 0;
     bool holding = false;
     try {
-        GameReader reader(settings_.maxPly);
+        GameReader reader(settings_.maxPly, settings_.selection.chooser());
         BatchSink sink;
+        sink.minPlies = settings_.minPlies;
         sink.batch = freshBatch();
         while (!stop_.load()) {
             const Chunk* chunk = queue_.claim();

@@ -246,7 +246,7 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedAnnotatedInputs) {
 // in file order.
 TEST(ParallelReading, ChoosesAndPrintsTheSameGames) {
     const std::string text = repeated(sampleGames() + Game + Other, 8) + Game;
-    for (const Settings settings : {Settings{40, 0}, Settings{0, 0}, Settings{1000, 30},
+    for (const Settings& settings : {Settings{40, 0}, Settings{0, 0}, Settings{1000, 30},
                                     Settings{-5, -7}, Settings{7, 100}}) {
         SCOPED_TRACE("-p " + std::to_string(settings.maxPly) + " -s " +
                      std::to_string(settings.samplePercent));
