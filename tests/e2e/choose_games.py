@@ -8,6 +8,8 @@ from its code, for the end-to-end tests to compare with.
                          [--eco RANGES] [--has-eco]
 
 --has-eco keeps only games whose ECO tag holds a code (gamesift would classify the others).
+--first N keeps only the first N games; --untag-openings writes each game without its ECO tag
+and with the Site tag "gI", I its number from 0, so that a classification can be told by game.
 """
 import calendar
 import re
@@ -142,7 +144,7 @@ def chosen(tags, rules):
     if not all(passes_rule(tags, rule) for rule in rules["tags"]):
         return False
     code = eco_number(tags.get("ECO"))
-    if rules.get("has_eco") and code is None:
+    if rules.get("has-eco") and code is None:
         return False
     if "eco" in rules:
         if code is None:
@@ -158,8 +160,8 @@ def main(argv):
     i = 0
     while i < len(args):
         option = args[i]
-        if option == "--has-eco":
-            rules["has_eco"] = True
+        if option in ("--has-eco", "--untag-openings"):
+            rules[option[2:]] = True
             i += 1
             continue
         value = args[i + 1]
@@ -180,12 +182,19 @@ def main(argv):
             rules["tags"].append(tag_rule(value))
         elif option == "--eco":
             rules["eco"] = eco_ranges(value)
+        elif option == "--first":
+            rules["first"] = int(value)
         else:
             raise SystemExit("choose_games.py: unknown option " + option)
     with open(path, encoding="latin-1") as f:
         text = f.read()
     out = sys.stdout
-    for game in split_games(text):
+    for number, game in enumerate(split_games(text)):
+        if number == rules.get("first", -1):
+            break
+        if rules.get("untag-openings"):
+            game = re.sub(r'^\[(ECO|Site) .*\n', '', game, flags=re.M)
+            game = game.replace('\n', '\n[Site "g%d"]\n' % number, 1)
         if chosen(tags_of(game), rules):
             out.write(game)
 
