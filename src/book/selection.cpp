@@ -1,6 +1,7 @@
 #include "book/selection.h"
 
 #include "book/game_date.h"
+#include "book/option_text.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -37,26 +38,6 @@ constexpr std::string_view ResultTexts[] = {"1-0", "0-1", "1/2-1/2"};
 
 // The largest rating read; more digits count as this.
 constexpr long HighestRating = 1'000'000'000;
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isWhiteSpace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Calls take(item) for each item of a comma list, blanks around it dropped; false as soon as one
-// call is.
-template <class Take>
-bool forEachItem(std::string_view list, Take take) {
-    for (;;) {
-        const std::size_t comma = list.find(',');
-        if (!take(trimmed(list.substr(0, comma)))) return false;
-        if (comma == std::string_view::npos) return true;
-        list.remove_prefix(comma + 1);
-    }
-}
 
 // A rating written in digits only.
 std::optional<long> readRating(std::string_view text) {

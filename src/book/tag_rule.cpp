@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "book/option_text.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -76,8 +77,7 @@ std::optional<TagRule> readTagRule(std::string_view text) {
     if (found == nullptr) return std::nullopt;
     rule.op = found->op;
     text.remove_prefix(found->text.size());
-    skipBlanks(text);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    text = trimmed(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
     rule.value = text;

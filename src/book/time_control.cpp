@@ -1,5 +1,6 @@
 #include "book/time_control.h"
 
+#include "book/option_text.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -13,14 +14,6 @@ constexpr double CorrespondencePerMove = 86400;
 
 constexpr std::string_view ClassNames[] = {"bullet", "blitz", "rapid", "classical",
                                            "correspondence"};
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isWhiteSpace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Reads the digits at the start of text into value (held below 10^15, far beyond any clock),
 // taking them off; false when there are none.
@@ -68,14 +61,15 @@ std::optional<TimeClass> timeClassOf(std::string_view timeControl) {
 
 std::optional<TimeClassSet> readTimeClasses(std::string_view list) {
     TimeClassSet set = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',');
-        const std::string_view name = trimmed(list.substr(0, comma));
-        unsigned c = 0;
-        while (c < std::size(ClassNames) && ClassNames[c] != name) ++c;
-        if (c == std::size(ClassNames)) return std::nullopt;
-        set |= classBit(static_cast<TimeClass>(c));
-        if (comma == std::string_view::npos) return set;
-        list.remove_prefix(comma + 1);
-    }
+    const bool known = forEachItem(list, [&set](std::string_view name) {
+        for (unsigned c = 0; c < std::size(ClassNames); ++c) {
+            if (ClassNames[c] == name) {
+                set |= classBit(static_cast<TimeClass>(c));
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!known) return std::nullopt;
+    return set;
 }
