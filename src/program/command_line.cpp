@@ -21,9 +21,9 @@ Reads the chess games of a PGN file, replays every game with full legality
 checking and writes the games it keeps to standard output as the source of an
 opening book. A game is kept when its tags pass the options that choose games,
 its moves are new (no repeat of an earlier game), it has at least 30 half-moves
-(--min-plies) and the sampling picks it. The file may be
-compressed (gzip, bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told
-by its first bytes; a pipe too.
+(--min-plies) and the sampling picks it. The file may be compressed (gzip,
+bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told by its first bytes;
+a pipe too.
 
 Switches and options, before the file name, in any order (the last value wins):
   -p <max ply>      most half-moves printed per game (default 40)
@@ -41,8 +41,8 @@ Switches and options, before the file name, in any order (the last value wins):
   --help            write this help to standard output and exit
   --version         write the version to standard output and exit
 A switch is read by its letter alone (-p, -ply and -p40 all mean -p). A value is
-always the next word, read as a decimal number. An unknown switch is reported
-on standard error and skipped.
+always the next word; that of -p, -s and --remember is read as a decimal
+number. An unknown switch is reported on standard error and skipped.
 
 Choosing games by their tags (a game must pass every option given; one that
 does not is read, not replayed, and seen by neither the duplicate filter nor
