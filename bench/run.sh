@@ -272,12 +272,16 @@ if wants select; then
   done
   if [ -n "${BASELINE:-}" ]; then
     for input in "$export_file" "$file"; do
-      rm -f "$work/select.base"
-      for ((r = 1; r <= rounds; r++)); do
-        measure "$work/out.txt" "$gamesift $input" "$BASELINE $input"
-        ratio "$(column 1 4)" "$(column 2 4)" >>"$work/select.base"
+      for t in default 1; do
+        threads=""
+        [ "$t" = 1 ] && threads="GAMESIFT_THREADS=1 "
+        rm -f "$work/select.base"
+        for ((r = 1; r <= rounds; r++)); do
+          measure "$work/out.txt" "$threads$gamesift $input" "$threads$BASELINE $input"
+          ratio "$(column 1 4)" "$(column 2 4)" >>"$work/select.base"
+        done
+        echo "   $threads$(basename "$input"), no selection: this build's time / the baseline's $(median <"$work/select.base") (each round: $(paste -sd' ' "$work/select.base"))"
       done
-      echo "   $(basename "$input"), no selection: this build's time / the baseline's $(median <"$work/select.base") (each round: $(paste -sd' ' "$work/select.base"))"
     done
   fi
   rm -f "$export_file"
