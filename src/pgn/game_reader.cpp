@@ -66,8 +66,7 @@ static int prepareTables() {
 GameReader::GameReader(int maxPly, const GameChooser* chooser)
     : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {}
 
-template <bool WithMarks>
-bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
+bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
     for (;;) {
         std::size_t length;
         switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
@@ -76,7 +75,7 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
                     sink.note(NoteKind::IllegalMove, token_, length);
                     return true;
                 }
-                if constexpr (WithMarks) {
+                if (withMarks) {
                     const std::uint32_t mark = chooser_->markOf(board_.hashCode.value());
                     if (mark != 0) lastMark_ = mark;
                 }
@@ -174,12 +173,12 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     if (record.leftOut || verdict == TagVerdict::NotChosen) {
         record.notChosen = !record.leftOut;
         skipMoveText(input, false);
-    } else if (verdict == TagVerdict::ByPositions) {
-        lastMark_ = 0;
-        record.cut = readMoveText<true>(input, sink);
-        record.notChosen = !chooser_->chooseByMark(lastMark_);
     } else {
-        record.cut = readMoveText<false>(input, sink);
+        // One call of the move reading, whose work the compiler may then build in here.
+        const bool byPositions = verdict == TagVerdict::ByPositions;
+        lastMark_ = 0;
+        record.cut = readMoveText(input, sink, byPositions);
+        if (byPositions) record.notChosen = !chooser_->chooseByMark(lastMark_);
     }
     record.end = input.offset();
     record.endedInput = input.atEnd();

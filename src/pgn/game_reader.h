@@ -34,10 +34,9 @@ class GameReader {
     // How a stretch of move text read without notes ended.
     enum class SkipEnd { VariationClosed, Result, EndOfInput, TagBracket };
 
-    // Reads tokens up to the game's end; true when an illegal move ended it. WithMarks: each
+    // Reads tokens up to the game's end; true when an illegal move ended it. withMarks: each
     // position reached is also shown to the chooser, and the last mark kept in lastMark_.
-    template <bool WithMarks>
-    bool readMoveText(PgnInput& input, GameSink& sink);
+    bool readMoveText(PgnInput& input, GameSink& sink, bool withMarks);
     // Reads tokens without a note up to a result (kept as the game's), the end of the input or an
     // unrecognized "[" (given back to the input: the next game's tags). Inside a variation, whose
     // "(" was just read, also up to the ")" that closes it.
