@@ -82,7 +82,7 @@ int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err
     const WaitHookScope flushing(source, writer);
     try {
         PgnInput input(source);
-        GameReader reader(settings.maxPly);
+        GameReader reader(settings.maxPly, settings.selection.chooser());
         WritingSink sink(writer);
         while (!input.atEnd() && !writer.failed()) reader.read(input, sink);
         return writer.finish(input.error());
@@ -98,7 +98,8 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
 
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (const std::optional<int> status = answerCommandLine(commandLine, out, err)) return *status;
-    const Settings& settings = commandLine.settings;
+    Settings settings = commandLine.settings;
+    settings.selection.classifyWith(&ecoTable);
     const char* fileName = commandLine.fileName;
     InputKind kind;
     const int fd = openPgnFile(fileName, kind);

@@ -42,7 +42,7 @@ void BatchSink::game(const GameRecord& record, const GameText& text) {
         GameBatch::Game game{record, batch->text.size(), 0, 0};
         batch->text += notes_;
         game.entry = batch->text.size();
-        writeEntryOf(entry_, record, text);
+        writeEntryOf(entry_, record, text, minPlies);
         batch->text += entry_;
         game.end = batch->text.size();
         batch->games.push_back(game);

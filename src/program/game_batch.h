@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "book/game_filter.h"
 #include "pgn/game_record.h"
 #include "program/game_writer.h"
 
@@ -37,6 +38,7 @@ class BatchSink final : public GameSink {
 
     GameBatch* batch = nullptr;
     bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
+    int minPlies = MinGamePlies;  // the shortest game given an entry
 
     void note(NoteKind kind, const char* text, std::size_t length) override;
     void game(const GameRecord& record, const GameText& text) override;

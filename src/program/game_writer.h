@@ -42,6 +42,9 @@ class GameWriter final : public WaitHook {
         return true;
     }
 
+    // The shortest game the filter keeps, in recorded moves.
+    int minPlies() const { return minPlies_; }
+
     // True once the output refused a write; the run should stop.
     bool failed() const { return writeError_ != 0; }
 
@@ -62,6 +65,7 @@ class GameWriter final : public WaitHook {
     void writeStats();
 
     GameFilter filter_;
+    int minPlies_;
     Output out_;
     Output err_;
     bool statsWanted_;
@@ -82,7 +86,7 @@ class WritingSink : public GameSink {
         writer_.note(kind, text, length);
     }
     void game(const GameRecord& record, const GameText& text) override {
-        writeEntryOf(entry_, record, text);
+        writeEntryOf(entry_, record, text, writer_.minPlies());
         writer_.game(record, entry_.data(), entry_.size());
     }
 

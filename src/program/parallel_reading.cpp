@@ -60,7 +60,7 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly) {}
+          inOrder_(settings.maxPly, settings.selection.chooser()) {}
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.
@@ -235,8 +235,9 @@ void Reading::work() {
     std::uint64_t index = 0;
     bool holding = false;
     try {
-        GameReader reader(settings_.maxPly);
+        GameReader reader(settings_.maxPly, settings_.selection.chooser());
         BatchSink sink;
+        sink.minPlies = settings_.minPlies;
         sink.batch = freshBatch();
         while (!stop_.load()) {
             const ChunkRef chunk = queue_.claim();

@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "engine/eco/eco_table.h"
 #include "input/byte_source.h"
 #include "program/driver.h"
 #include "support/pausing_source.h"
@@ -248,11 +249,30 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedAnnotatedInputs) {
 // in file order.
 TEST(ParallelReading, ChoosesAndPrintsTheSameGames) {
     const std::string text = repeated(sampleGames() + Game + Other, 8) + Game;
-    for (const Settings settings : {Settings{40, 0}, Settings{0, 0}, Settings{1000, 30},
-                                    Settings{-5, -7}, Settings{7, 100}}) {
+    for (const Settings& settings : {Settings{40, 0}, Settings{0, 0}, Settings{1000, 30},
+                                     Settings{-5, -7}, Settings{7, 100}}) {
         SCOPED_TRACE("-p " + std::to_string(settings.maxPly) + " -s " +
                      std::to_string(settings.samplePercent));
         expectSameAsInOrder(text, settings, {{3, 97}, {2, 4096, 300}, {5, 1 << 16}});
+    }
+}
+
+// Games the rules of the command line do not choose, by their tags or, for an opening without an
+// ECO tag, at their end, are left out by the writer in file order too.
+TEST(ParallelReading, LeavesOutTheSameGamesNotChosen) {
+    const std::string text = repeated(sampleGames() + Game + Other, 8) + Game;
+    const EcoTable table;
+    const std::pair<const char*, const char*> rules[] = {{"--player", "Marsh, Elena"},
+                                                         {"--eco", "C60-C99"},
+                                                         {"--eco", "A00-A99"},
+                                                         {"--tag", "Round ~ 1"}};
+    for (const auto& [option, value] : rules) {
+        SCOPED_TRACE(std::string(option) + " " + value);
+        Settings settings;
+        ASSERT_EQ(settings.selection.apply(option, value), "");
+        settings.selection.classifyWith(&table);
+        settings.minPlies = 10;
+        expectSameAsInOrder(text, settings, {{3, 97}, {2, 4096, 300}});
     }
 }
 
