@@ -187,9 +187,17 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     // A run without argv[0] is a run without arguments.
     if (argv == nullptr || argc < 2) return line;
-    int i = 1;
-    for (; i < argc && argv[i] != nullptr && argv[i][0] == '-'; ++i) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const char* word = argv[i];
+        if (optionsEnded || word[0] != '-') {
+            line.fileNames.push_back(word);
+            continue;
+        }
+        if (std::string_view(word) == "--") {
+            optionsEnded = true;
+            continue;
+        }
         // The value of -p, -s and --remember is the next word, whatever it looks like.
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (word[1] == '-' && isChoiceOption(word)) {
@@ -230,10 +238,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             line.unrecognized.emplace_back(word + 1, word[1] == '\0' ? 0 : 1);
         }
     }
-    if (i < argc && argv[i] != nullptr) {
-        line.action = RunAction::ReadGames;
-        line.fileName = argv[i];
-    }
+    if (!line.fileNames.empty()) line.action = RunAction::ReadGames;
     return line;
 }
 

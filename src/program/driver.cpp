@@ -19,26 +19,11 @@
 #include "platform/open_file.h"
 #include "program/command_line.h"
 #include "program/game_writer.h"
+#include "program/input_files.h"
 #include "program/parallel_reading.h"
 #include "program/reading_size.h"
 
 namespace {
-
-// How an opened input is read.
-struct InputKind {
-    bool regular = false;  // a regular file, whose size is known
-    off_t size = 0;
-};
-
-// A name that opens but is a directory counts as one that cannot be opened.
-int openPgnFile(const char* name, InputKind& kind) {
-    struct stat info;
-    const int fd = openExistingFile(name, O_RDONLY, info);
-    if (fd < 0) return -1;
-    kind.regular = S_ISREG(info.st_mode);
-    kind.size = info.st_size;
-    return fd;
-}
 
 // The reading of an input: on `threads` threads (the parallel reading), or in order when that is
 // one or the parallel reading cannot start.
@@ -59,7 +44,8 @@ int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const 
 // decompressed on a thread of its own for the parallel reading whatever its size (its text is
 // larger than the file); plain text is read on threads unless the file is too small to gain from
 // them. GAMESIFT_THREADS=1 reads either on one thread.
-int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
+int readOneFile(const OpenedFile& kind, const Settings& settings, FILE* out, FILE* err) {
+    const int fd = kind.fd;
     const bool waitsForData = !kind.regular;
     if (waitsForData) widenPipe(fd);
     const InputStart start = readInputStart(fd, waitsForData);
@@ -71,6 +57,18 @@ int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out,
     const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
     return readSource(source, small ? 1 : readingThreads(INT_MAX),
                       kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err);
+}
+
+// The reading of several files as one stream. Their compressed ones are decoded ahead on threads
+// of their own unless GAMESIFT_THREADS=1 reads everything on one thread; the plain text is read
+// on threads unless it is all in regular files too small to gain from them.
+int readFiles(const std::vector<OpenedFile>& files, const Settings& settings, FILE* out,
+              FILE* err) {
+    const int threads = readingThreads(INT_MAX);
+    InputFiles source(files, threads > 1, ReadingStackSize);
+    const std::uint64_t size = source.plainSize();
+    const bool small = size != 0 && size < SmallestParallelFile;
+    return readSource(source, small ? 1 : threads, size, settings, out, err);
 }
 
 }  // namespace
@@ -100,14 +98,10 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     if (const std::optional<int> status = answerCommandLine(commandLine, out, err)) return *status;
     Settings settings = commandLine.settings;
     settings.selection.classifyWith(&ecoTable);
-    const char* fileName = commandLine.fileName;
-    InputKind kind;
-    const int fd = openPgnFile(fileName, kind);
-    if (fd < 0) {
-        writeLine(err, "file not found: ", fileName);
-        return -1;
-    }
-    const int status = readFile(fd, kind, settings, out, err);
-    ::close(fd);
+    const std::optional<std::vector<OpenedFile>> files = openInputFiles(commandLine.fileNames, err);
+    if (!files) return -1;
+    const int status = files->size() == 1 ? readOneFile(files->front(), settings, out, err)
+                                          : readFiles(*files, settings, out, err);
+    closeInputFiles(*files);
     return status;
 }
