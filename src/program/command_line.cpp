@@ -22,9 +22,13 @@ opening book. A game is kept when its tags pass the options that choose games,
 its moves are new (no repeat of an earlier game), it has at least 30 half-moves
 (--min-plies) and the sampling picks it. The file may be compressed (gzip,
 bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told by its first bytes;
-a pipe too.
+a pipe too. Several files are read in the order given as one stream of games,
+exactly as one file holding their texts one after another (cat a b): one
+duplicate filter and one sampling over them all; each file's format is told on
+its own, and compressed files are decoded ahead on threads of their own.
 
-Switches and options, before the file name, in any order (the last value wins):
+Switches and options, before, between or after the files, in any order (the
+last value wins); "--" ends them, every later word being a file:
   -p <max ply>      most half-moves printed per game (default 40)
   -s <sample>       percentage of the eligible games printed (default 0, which
                     prints all; 100 or more prints all, a negative value none)
@@ -81,7 +85,8 @@ Exit status:
   1    reading the file (also a damaged compressed one) or writing the output
        failed
   255  no file name, a switch without its value, a value an option does not
-       take, or a file that cannot be opened
+       take, or a file that cannot be opened (every file is opened before any
+       is read; nothing is read when one cannot be))
 
 Environment:
   GAMESIFT_THREADS  threads that read the games (1: read, replay and write on

@@ -36,7 +36,7 @@ void closeInputFiles(const std::vector<OpenedFile>& files);
 // the caller.
 class InputFiles final : public ByteSource {
   public:
-    static constexpr std::size_t MostDecodingAhead = 4;
+    static constexpr std::size_t MostDecodingAhead = 8;
 
     InputFiles(const std::vector<OpenedFile>& files, bool readAhead, std::size_t stackSize);
     ~InputFiles() override;
