@@ -81,6 +81,20 @@ for threads in 1 ""; do
 done
 echo "ok: larger files"
 
+# A damaged file ends the run where its text ends, with the read error and status 1, as one file
+# would; the files after it are not read.
+size=$(stat -c %s b.pgn.gz)
+head -c $((size / 2)) b.pgn.gz >cut.pgn.gz
+{ cat a.pgn; gzip -dc cut.pgn.gz 2>/dev/null || true; } >cutall.pgn
+run cutjoined 1 "$gamesift" cutall.pgn
+echo "read error: Input/output error" >>cutjoined.err
+echo 1 >cutjoined.status
+for threads in 1 ""; do
+  run cut "$threads" "$gamesift" a.pgn cut.pgn.gz c.pgn.zst
+  same cut cutjoined
+done
+echo "ok: a damaged file among them"
+
 for threads in 1 ""; do
   run missing "$threads" "$gamesift" --stats a.pgn nothing.pgn b.pgn.gz . gone.zst
   [ "$(cat missing.status)" = 255 ] || fail "missing files: status $(cat missing.status)"
