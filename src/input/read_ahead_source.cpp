@@ -19,34 +19,41 @@ void ReadAheadSource::start(std::size_t stackSize) {
 
 void ReadAheadSource::run(void* self) { static_cast<ReadAheadSource*>(self)->readAll(); }
 
-void ReadAheadSource::handOn(std::vector<unsigned char>& block) {
+void ReadAheadSource::handOn(Block& block) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return stopping_ || bytesAhead_ < MostBytesAhead; });
-    bytesAhead_ += block.size();
+    bytesAhead_ += block.bytes.size();
     blocks_.push_back(std::move(block));
     lock.unlock();
     changed_.notify_all();
-    block = {};
+    block = Block();
 }
 
 void ReadAheadSource::readAll() {
-    std::vector<unsigned char> block;
+    Block block;
     ByteWindow window;
     bool goesOn = true;
     while (goesOn && inner_->next(window)) {
+        const std::uint64_t serial = inner_->partSerial();
+        // A block holds the bytes of one part only.
+        if (!block.bytes.empty() && serial != block.serial) handOn(block);
         for (const unsigned char* p = window.begin; p != window.end;) {
-            if (block.empty()) block.reserve(BlockSize);
-            const std::size_t room = BlockSize - block.size();
+            if (block.bytes.empty()) {
+                block.bytes.reserve(BlockSize);
+                block.serial = serial;
+                block.name = inner_->partName();
+            }
+            const std::size_t room = BlockSize - block.bytes.size();
             const std::size_t left = static_cast<std::size_t>(window.end - p);
             const std::size_t n = left < room ? left : room;
-            block.insert(block.end(), p, p + n);
+            block.bytes.insert(block.bytes.end(), p, p + n);
             p += n;
-            if (block.size() == BlockSize) handOn(block);
+            if (block.bytes.size() == BlockSize) handOn(block);
         }
         const std::lock_guard<std::mutex> lock(mutex_);
         goesOn = !stopping_;
     }
-    if (!block.empty()) handOn(block);
+    if (!block.bytes.empty()) handOn(block);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
@@ -60,12 +67,14 @@ bool ReadAheadSource::next(ByteWindow& window) {
         if (!inner_->next(window)) return false;
         window.offset = offset_;
         offset_ += static_cast<std::uint64_t>(window.end - window.begin);
+        current_.serial = inner_->partSerial();
+        current_.name = inner_->partName();
         return true;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!current_.empty()) {
-        bytesAhead_ -= current_.size();
-        current_.clear();
+    if (!current_.bytes.empty()) {
+        bytesAhead_ -= current_.bytes.size();
+        current_.bytes.clear();
         changed_.notify_all();
     }
     changed_.wait(lock, [&] { return !blocks_.empty() || ended_; });
@@ -73,8 +82,9 @@ bool ReadAheadSource::next(ByteWindow& window) {
     current_ = std::move(blocks_.front());
     blocks_.pop_front();
     lock.unlock();
-    window = {current_.data(), current_.data() + current_.size(), offset_};
-    offset_ += current_.size();
+    const std::vector<unsigned char>& bytes = current_.bytes;
+    window = {bytes.data(), bytes.data() + bytes.size(), offset_};
+    offset_ += bytes.size();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "input/byte_source.h"
@@ -31,12 +32,21 @@ class ReadAheadSource final : public ByteSource {
 
     bool next(ByteWindow& window) override;
     int error() const override;
+    std::uint64_t partSerial() const override { return current_.serial; }
+    std::string partName() const override { return current_.name; }
 
   private:
+    // Bytes read ahead, all of one part of the inner source.
+    struct Block {
+        std::vector<unsigned char> bytes;
+        std::uint64_t serial = 0;
+        std::string name;
+    };
+
     static void run(void* self);
     void readAll();
     // Hands the block being filled on to the reader.
-    void handOn(std::vector<unsigned char>& block);
+    void handOn(Block& block);
 
     std::unique_ptr<ByteSource> inner_;
     Thread thread_;
@@ -44,12 +54,12 @@ class ReadAheadSource final : public ByteSource {
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<unsigned char>> blocks_;  // read ahead, not yet taken
+    std::deque<Block> blocks_;  // read ahead, not yet taken
     std::size_t bytesAhead_ = 0;
     bool ended_ = false;     // the inner source has no more bytes
     bool stopping_ = false;  // the reader went away
     int error_ = 0;
 
-    std::vector<unsigned char> current_;  // the block of the last window handed out
+    Block current_;  // the block of the last window handed out
     std::uint64_t offset_ = 0;
 };

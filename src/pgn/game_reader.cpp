@@ -63,6 +63,12 @@ static int prepareTables() {
     return built;
 }
 
+// The offset of the character read last, where a note is about what was just read.
+static std::uint64_t lastOffset(const PgnInput& input) {
+    const std::uint64_t offset = input.offset();
+    return offset == 0 ? 0 : offset - 1;
+}
+
 GameReader::GameReader(int maxPly, const GameChooser* chooser)
     : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {}
 
@@ -72,7 +78,7 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
         switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
             case SanMove:
                 if (!playMove(board_, maxPly_, replay_, token_)) {
-                    sink.note(NoteKind::IllegalMove, token_, length);
+                    sink.note(NoteKind::IllegalMove, token_, length, lastOffset(input));
                     return true;
                 }
                 if (withMarks) {
@@ -90,7 +96,7 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
                     break;
                 }
                 // A NUL ends the text it falls in: a lone one is reported as empty.
-                sink.note(NoteKind::Unrecognized, token_, std::strlen(token_));
+                sink.note(NoteKind::Unrecognized, token_, std::strlen(token_), lastOffset(input));
                 break;
             case EndOfInput:
                 return false;

@@ -41,6 +41,10 @@ last value wins); "--" ends them, every later word being a file:
                     negative value: every game)
   --min-plies <n>   shortest game kept, in half-moves (default 30; 0 keeps games
                     of any length)
+  --locations       begin every diagnostic on standard error with NAME:LINE: ,
+                    the input file's name (in an archive, the member's) and the
+                    line it is about (of the decompressed text); the "Illegal
+                    move: " line on standard output stays as it is
   --help            write this help to standard output and exit
   --version         write the version to standard output and exit
 A switch is read by its letter alone (-p, -ply and -p40 all mean -p). A value is
@@ -97,7 +101,7 @@ Files:
                     executable; a problem with it costs a warning, nothing more)";
 
 // The long options: whole words after "--", matched exactly.
-enum class LongOption { Help, Version, Stats, NoProgress, Remember };
+enum class LongOption { Help, Version, Stats, NoProgress, Remember, Locations };
 
 struct LongOptionName {
     std::string_view word;
@@ -107,7 +111,7 @@ struct LongOptionName {
 constexpr LongOptionName LongOptions[] = {
     {"--help", LongOption::Help},         {"--version", LongOption::Version},
     {"--stats", LongOption::Stats},       {"--no-progress", LongOption::NoProgress},
-    {"--remember", LongOption::Remember},
+    {"--remember", LongOption::Remember}, {"--locations", LongOption::Locations},
 };
 
 // A count of half-moves for --min-plies: digits only.
@@ -226,6 +230,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     break;
                 case LongOption::NoProgress:
                     line.settings.progress = false;
+                    break;
+                case LongOption::Locations:
+                    line.settings.locations = true;
                     break;
                 case LongOption::Remember:
                     if (value == nullptr) return line;

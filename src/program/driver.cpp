@@ -14,6 +14,7 @@
 #include "input/decompressed_source.h"
 #include "input/descriptor_read.h"
 #include "input/input_start.h"
+#include "input/line_index.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/open_file.h"
@@ -27,8 +28,17 @@ namespace {
 
 // The reading of an input: on `threads` threads (the parallel reading), or in order when that is
 // one or the parallel reading cannot start.
-int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const Settings& settings,
-               FILE* out, FILE* err) {
+int readSource(ByteSource& input, int threads, std::uint64_t totalBytes, const Settings& asked,
+               FILE* out, FILE* err, const char* name) {
+    // With --locations, the lines are counted on the way, for every reading alike.
+    Settings settings = asked;
+    LineIndex lines;
+    std::optional<LineCountingSource> counting;
+    if (settings.locations) {
+        counting.emplace(input, lines, name);
+        settings.lines = &lines;
+    }
+    ByteSource& source = counting ? static_cast<ByteSource&>(*counting) : input;
     if (threads > 1) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
@@ -51,12 +61,13 @@ int readOneFile(const OpenedFile& kind, const Settings& settings, FILE* out, FIL
     const InputStart start = readInputStart(fd, waitsForData);
     if (isPacked(start)) {
         DecompressedSource source(fd, start, waitsForData);
-        return readSource(source, readingThreads(PackedThreads), 0, settings, out, err);
+        return readSource(source, readingThreads(PackedThreads), 0, settings, out, err, kind.name);
     }
     DescriptorSource source(fd, start, waitsForData);
     const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
     return readSource(source, small ? 1 : readingThreads(INT_MAX),
-                      kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err);
+                      kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err,
+                      kind.name);
 }
 
 // The reading of several files as one stream. Their compressed ones are decoded ahead on threads
@@ -68,7 +79,7 @@ int readFiles(const std::vector<OpenedFile>& files, const Settings& settings, FI
     InputFiles source(files, threads > 1, ReadingStackSize);
     const std::uint64_t size = source.plainSize();
     const bool small = size != 0 && size < SmallestParallelFile;
-    return readSource(source, small ? 1 : threads, size, settings, out, err);
+    return readSource(source, small ? 1 : threads, size, settings, out, err, files.front().name);
 }
 
 }  // namespace

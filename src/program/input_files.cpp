@@ -118,3 +118,14 @@ void InputFiles::setWaitHook(WaitHook* hook) {
     hook_ = hook;
     if (!ended_) parts_[current_].source->setWaitHook(hook);
 }
+
+std::uint64_t InputFiles::partSerial() const {
+    if (ended_) return 0;
+    return (static_cast<std::uint64_t>(current_) << 40) + parts_[current_].source->partSerial();
+}
+
+std::string InputFiles::partName() const {
+    if (ended_) return {};
+    std::string name = parts_[current_].source->partName();
+    return name.empty() ? std::string(parts_[current_].file.name) : name;
+}

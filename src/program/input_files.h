@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <sys/types.h>
@@ -50,6 +51,10 @@ class InputFiles final : public ByteSource {
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
     void setWaitHook(WaitHook* hook) override;
+    // Each file is a part, and each member of an archive among them; a part named by the file
+    // unless its member has a name of its own.
+    std::uint64_t partSerial() const override;
+    std::string partName() const override;
 
   private:
     // One file of the stream: its source, made once it is known what the file holds.

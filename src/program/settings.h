@@ -5,6 +5,8 @@
 #include "book/game_filter.h"
 #include "book/selection.h"
 
+class LineIndex;
+
 // Settings: the values the command line sets, fixed for the whole run.
 struct Settings {
     int maxPly = 40;        // -p: most half-moves printed per game
@@ -15,4 +17,6 @@ struct Settings {
     uint32_t rememberedGames = DuplicateFilterLimit;
     int minPlies = MinGamePlies;  // --min-plies: the shortest game kept; 0 keeps every length
     Selection selection{};        // the rules that choose games by their tags
+    bool locations = false;       // --locations: each diagnostic says the file and line it is about
+    LineIndex* lines = nullptr;   // with --locations, where the input's lines stand (the driver's)
 };

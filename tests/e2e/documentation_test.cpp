@@ -81,8 +81,8 @@ TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
     const std::vector<std::string> options = helpOptions();
     EXPECT_EQ(options, (std::vector<std::string>{
                            "-p", "-s", "--stats", "--no-progress", "--remember", "--min-plies",
-                           "--help", "--version", "--min-elo", "--time-control", "--since",
-                           "--until", "--player", "--result", "--tag", "--eco"}));
+                           "--locations", "--help", "--version", "--min-elo", "--time-control",
+                           "--since", "--until", "--player", "--result", "--tag", "--eco"}));
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& option : options) {
