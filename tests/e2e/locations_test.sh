@@ -80,6 +80,9 @@ check pipe pipe.want sh -c "cat x.pgn | $gamesift --locations /dev/stdin"
 gzip -c x.pgn >x.pgn.gz
 { expected a.pgn a.pgn; expected x.pgn.gz x.pgn; } >several.want
 check several several.want "$gamesift" --locations a.pgn x.pgn.gz
+# An archive read ahead as the second of several files: its members' names.
+{ expected a.pgn a.pgn; expected a.pgn a.pgn; expected x.pgn x.pgn; } >archive.want
+check archive archive.want "$gamesift" --locations a.pgn x.zip
 
 # A gzip file cut short: the read error is about the line where its text stops.
 size=$(stat -c %s x.pgn.gz)
