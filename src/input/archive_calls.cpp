@@ -25,7 +25,11 @@ const ArchiveCalls* load() {
         resolve(library, "archive_entry_filetype", calls.fileType) &&
         resolve(library, "archive_format", calls.format) &&
         resolve(library, "archive_errno", calls.errorNumber) &&
-        resolve(library, "archive_set_error", calls.setError);
+        resolve(library, "archive_error_string", calls.errorString) &&
+        resolve(library, "archive_set_error", calls.setError) &&
+        resolve(library, "archive_filter_code", calls.filterCode) &&
+        resolve(library, "archive_filter_bytes", calls.filterBytes) &&
+        resolve(library, "archive_entry_pathname", calls.pathname);
     // The library stays loaded for the process's life, as a linked one would.
     return all ? &calls : nullptr;
 }

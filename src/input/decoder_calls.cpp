@@ -24,7 +24,8 @@ const ZstdCalls* loadZstd() {
                      resolve(library, "ZSTD_initDStream", calls.initDStream) &&
                      resolve(library, "ZSTD_decompressStream", calls.decompressStream) &&
                      resolve(library, "ZSTD_isError", calls.isError) &&
-                     resolve(library, "ZSTD_getErrorCode", calls.getErrorCode);
+                     resolve(library, "ZSTD_getErrorCode", calls.getErrorCode) &&
+                     resolve(library, "ZSTD_getErrorName", calls.getErrorName);
     return all ? &calls : nullptr;
 }
 

@@ -21,6 +21,7 @@ struct ZstdCalls {
     decltype(&ZSTD_decompressStream) decompressStream;
     decltype(&ZSTD_isError) isError;
     decltype(&ZSTD_getErrorCode) getErrorCode;
+    decltype(&ZSTD_getErrorName) getErrorName;
 };
 
 // The calls, loaded once (any thread may ask); null when the library cannot be loaded.

@@ -1,15 +1,55 @@
 #include "input/decompressed_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "input/archive_calls.h"
+#include "input/read_failure.h"
 
 namespace {
 
 // What a hole of a sparse member reads as, a piece at a time.
 constexpr std::size_t ZeroPiece = 64 * 1024;
 const unsigned char Zeros[ZeroPiece] = {};
+
+// A zip's end record: its signature, its size without the comment that may follow it, the
+// longest comment, and where it holds the number of entries, the central directory's size and
+// its offset (little-endian).
+constexpr unsigned char EndSignature[] = {'P', 'K', 5, 6};
+constexpr std::size_t EndRecordSize = 22;
+constexpr std::size_t LongestComment = 0xffff;
+constexpr std::size_t ZipTail = EndRecordSize + LongestComment;
+constexpr std::size_t EntriesAt = 10;
+constexpr std::size_t DirectorySizeAt = 12;
+constexpr std::size_t DirectoryOffsetAt = 16;
+constexpr std::size_t CommentSizeAt = 20;
+
+std::uint32_t littleEndian(const unsigned char* bytes, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;) value = value << 8 | bytes[i];
+    return value;
+}
+
+// The libarchive filter a compressed stream is read with.
+int filterOf(InputFormat format) {
+    switch (format) {
+        case InputFormat::Gzip:
+            return ARCHIVE_FILTER_GZIP;
+        case InputFormat::Bzip2:
+            return ARCHIVE_FILTER_BZIP2;
+        case InputFormat::Xz:
+            return ARCHIVE_FILTER_XZ;
+        case InputFormat::Zstd:
+            return ARCHIVE_FILTER_ZSTD;
+        default:
+            return ARCHIVE_FILTER_NONE;
+    }
+}
+
+constexpr bool isArchive(InputFormat format) {
+    return format == InputFormat::Zip || format == InputFormat::Tar;
+}
 
 }  // namespace
 
@@ -22,24 +62,41 @@ DecompressedSource::~DecompressedSource() {
 
 ssize_t DecompressedSource::readInput(archive* reading, void* self, const void** buffer) {
     auto& source = *static_cast<DecompressedSource*>(self);
-    if (source.decoded_ != nullptr) {
-        ByteWindow window;
-        if (source.decoded_->next(window)) {
-            *buffer = window.begin;
-            return window.end - window.begin;
-        }
-        source.readError_ = source.decoded_->error();
-    } else {
-        const ssize_t n = source.input_.read(source.buffer_.data(), source.buffer_.size());
-        if (n >= 0) {
-            *buffer = source.buffer_.data();
-            return n;
-        }
-        source.readError_ = source.input_.error();
-    }
-    if (source.readError_ == 0) return 0;
-    source.calls_->setError(reading, source.readError_, "%s", std::strerror(source.readError_));
+    const ssize_t n = source.readPacked(buffer);
+    if (n >= 0) return n;
+    source.calls_->setError(reading, EIO, "%s", readFailureText(source.readError_).c_str());
     return -1;
+}
+
+ssize_t DecompressedSource::readPacked(const void** buffer) {
+    ssize_t n = 0;
+    if (decoded_ != nullptr) {
+        ByteWindow window;
+        if (decoded_->next(window)) {
+            *buffer = window.begin;
+            n = window.end - window.begin;
+        } else {
+            readError_ = decoded_->error();
+        }
+    } else {
+        n = input_.read(buffer_.data(), buffer_.size());
+        if (n >= 0) {
+            *buffer = buffer_.data();
+        } else {
+            readError_ = input_.error();
+        }
+    }
+    if (readError_ != 0) return -1;
+    packedBytes_ += static_cast<std::uint64_t>(n);
+    if (archived_ == InputFormat::Zip) keepTail(static_cast<const unsigned char*>(*buffer), n);
+    return n;
+}
+
+void DecompressedSource::keepTail(const unsigned char* bytes, ssize_t size) {
+    const std::size_t n = static_cast<std::size_t>(size);
+    tail_.insert(tail_.end(), n > ZipTail ? bytes + (n - ZipTail) : bytes, bytes + n);
+    // Let go of what is too far from the end at most every ZipTail bytes, not on every read.
+    if (tail_.size() > 2 * ZipTail) tail_.erase(tail_.begin(), tail_.end() - ZipTail);
 }
 
 bool DecompressedSource::open() {
@@ -54,8 +111,11 @@ bool DecompressedSource::open() {
         decoded_ = std::make_unique<DecodedStream>(input_, std::move(decoder));
         const std::vector<unsigned char>& start = decoded_->readStart();
         // The text is read as it is, as a plain file's would be, unless it is packed again.
-        direct_ = !isPacked(judgeStart(start.data(), start.size()));
+        archived_ = judgeStart(start.data(), start.size());
+        direct_ = !isPacked(archived_);
         if (direct_) return true;
+    } else {
+        archived_ = format_;
     }
     return openArchive();
 }
@@ -86,8 +146,16 @@ bool DecompressedSource::openArchive() {
     calls_->supportZip(archive_);
     calls_->supportRaw(archive_);
     calls_->supportEmpty(archive_);
+    where_ = std::string(formatName(archived_)) + (isArchive(archived_) ? " archive" : " stream");
     if (calls_->open(archive_, this, nullptr, readInput, nullptr) < ARCHIVE_WARN) {
         fail();
+        ended_ = true;
+        return false;
+    }
+    // libarchive takes a stream it cannot read whole for bytes of no format: a bzip2 or xz
+    // stream cut within its first block, say.
+    if (!isArchive(archived_) && calls_->filterCode(archive_, 0) != filterOf(archived_)) {
+        damage("cut short or damaged at its start");
         ended_ = true;
         return false;
     }
@@ -100,7 +168,61 @@ void DecompressedSource::fail() {
     } else if (archive_ != nullptr && calls_->errorNumber(archive_) == ENOMEM) {
         error_ = ENOMEM;
     } else {
-        error_ = EIO;  // the data is damaged or cut short
+        const char* said = archive_ != nullptr ? calls_->errorString(archive_) : nullptr;
+        damage(said != nullptr ? said : "damaged data");
+    }
+}
+
+void DecompressedSource::damage(std::string what) {
+    // libarchive ends some of its texts with a line end; the message line has its own.
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+    error_ = describedFailure(where_ + ": " + what);
+}
+
+void DecompressedSource::nameMember(archive_entry* entry) {
+    const int base = calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK;
+    if (base != ARCHIVE_FORMAT_TAR && base != ARCHIVE_FORMAT_ZIP) return;
+    const char* name = calls_->pathname(entry);
+    where_ = std::string(base == ARCHIVE_FORMAT_TAR ? "tar" : "zip") + " member \"" +
+             (name != nullptr ? name : "") + "\"";
+}
+
+void DecompressedSource::checkArchiveEnd() {
+    if (archived_ != InputFormat::Zip) return;
+    // The zip reader of streams stops at the central directory, which it does not read: the
+    // archive is whole when the input ends with an end record that agrees with what came.
+    where_ = "zip archive";
+    const void* rest = nullptr;
+    ssize_t n;
+    while ((n = readPacked(&rest)) > 0) {
+    }
+    if (n < 0) {
+        error_ = readError_;
+        return;
+    }
+    const std::size_t size = tail_.size();
+    std::size_t at = size;
+    for (std::size_t back = EndRecordSize; back <= size && back <= ZipTail && at == size; ++back) {
+        const unsigned char* record = tail_.data() + (size - back);
+        if (std::equal(std::begin(EndSignature), std::end(EndSignature), record) &&
+            EndRecordSize + littleEndian(record + CommentSizeAt, 2) == back)
+            at = size - back;
+    }
+    if (at == size) {
+        damage("central directory or end record cut short or missing");
+        return;
+    }
+    const unsigned char* record = tail_.data() + at;
+    const std::uint64_t recordOffset = packedBytes_ - (size - at);
+    const std::uint32_t entries = littleEndian(record + EntriesAt, 2);
+    const std::uint32_t directorySize = littleEndian(record + DirectorySizeAt, 4);
+    const std::uint32_t directoryOffset = littleEndian(record + DirectoryOffsetAt, 4);
+    // All ones: the values stand in a zip64 record instead.
+    const bool placed = directorySize == 0xffffffff || directoryOffset == 0xffffffff ||
+                        std::uint64_t{directoryOffset} + directorySize == recordOffset;
+    if (!placed || (entries != 0xffff && entries != entries_)) {
+        damage("central directory does not agree with the members");
+        return;
     }
 }
 
@@ -129,7 +251,8 @@ DecompressedSource::Piece DecompressedSource::nextPiece(ByteWindow& window) {
         la_int64_t offset = 0;
         const int status = calls_->dataBlock(archive_, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return Piece::MemberEnd;
-        if (status < ARCHIVE_WARN) {
+        // A warning on a member's bytes is damage: a CRC that does not match, say.
+        if (status < ARCHIVE_OK) {
             fail();
             return Piece::Failed;
         }
@@ -143,12 +266,26 @@ bool DecompressedSource::nextMember() {
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = calls_->nextHeader(archive_, &entry);
-        if (status == ARCHIVE_EOF) return false;
+        if (status == ARCHIVE_EOF) {
+            checkArchiveEnd();
+            return false;
+        }
         if (status == ARCHIVE_RETRY) continue;
         if (status < ARCHIVE_WARN) {
             fail();
             return false;
         }
+        if (entries_++ == 0) {
+            // libarchive reads an archive whose first header it cannot take as bytes of no
+            // format.
+            const int base = calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK;
+            if ((archived_ == InputFormat::Tar && base != ARCHIVE_FORMAT_TAR) ||
+                (archived_ == InputFormat::Zip && base != ARCHIVE_FORMAT_ZIP)) {
+                damage("first header damaged or cut short");
+                return false;
+            }
+        }
+        nameMember(entry);
         if (calls_->fileType(entry) != AE_IFREG) continue;
         block_ = nullptr;
         blockSize_ = 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/types.h>
@@ -14,6 +15,7 @@
 #include "input/packed_input.h"
 
 struct archive;
+struct archive_entry;
 struct ArchiveCalls;
 
 // DecompressedSource: the text of a compressed file (gzip, bzip2, xz, zstd) or of an archive's
@@ -24,10 +26,11 @@ struct ArchiveCalls;
 // those only the ones whose first JudgedBytes bytes (the whole member when shorter) hold no NUL
 // byte: directories, links and binary members are skipped. A compressed file that is no archive
 // is its one member, taken whatever it holds, so it reads exactly as the same bytes given plain.
-// Damaged or truncated data ends the input with EIO, after all the text of a gzip or zstd stream
-// that could be decoded before it, and after the text libarchive handed out before it otherwise
-// (it drops its last block); a failing read of the descriptor ends it with the read's errno. The
-// descriptor stays open and belongs to the caller.
+// Damaged or truncated data ends the input with a described failure (see read_failure.h) that
+// says what is wrong and where (the stream, the archive or its member), after all the text of a
+// gzip or zstd stream that could be decoded before it, and after the text libarchive handed out
+// before it otherwise (it drops its last block); a failing read of the descriptor ends it with
+// the read's errno. The descriptor stays open and belongs to the caller.
 class DecompressedSource final : public ByteSource {
   public:
     static constexpr std::size_t JudgedBytes = 8192;
@@ -56,13 +59,26 @@ class DecompressedSource final : public ByteSource {
     enum class Piece { Bytes, MemberEnd, Failed };
 
     static ssize_t readInput(archive*, void* self, const void** buffer);
+    // The next packed bytes for libarchive: n of them at *buffer, 0 at the end, -1 on failure
+    // (readError_ says why).
+    ssize_t readPacked(const void** buffer);
+    // Keeps the last bytes of a zip, where its end record stands.
+    void keepTail(const unsigned char* bytes, ssize_t size);
     bool open();
     bool openArchive();
     bool nextMember();
     Piece nextPiece(ByteWindow& window);
+    // After the archive's last member: ends with damage unless it is whole (for a zip, the end
+    // record that agrees with the members).
+    void checkArchiveEnd();
+    // Names the member whose bytes come next in the failures.
+    void nameMember(archive_entry* entry);
+    // Ends with libarchive's failure, or with damage: what is wrong, where_ says where.
     void fail();
+    void damage(std::string what);
 
     const InputFormat format_;
+    InputFormat archived_ = InputFormat::Plain;  // the format libarchive reads, when it does
     PackedInput input_;
     std::vector<unsigned char> buffer_;  // the descriptor's bytes for libarchive
 
@@ -76,7 +92,11 @@ class DecompressedSource final : public ByteSource {
     bool inMember_ = false;
     bool ended_ = false;
     int error_ = 0;
-    int readError_ = 0;  // why libarchive's input failed: errno, ECANCELED or EIO
+    int readError_ = 0;              // why libarchive's input failed: errno, ECANCELED or damage
+    std::string where_;              // what a failure names: the stream, the archive or its member
+    std::uint64_t entries_ = 0;      // the archive's headers read
+    std::uint64_t packedBytes_ = 0;  // the bytes given to libarchive
+    std::vector<unsigned char> tail_;  // a zip's last bytes
 
     // The decompressor's block not yet handed out, and where it and the member's bytes handed
     // out so far stand in the member (they differ across a hole of a sparse member).

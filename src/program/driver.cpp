@@ -114,7 +114,7 @@ int readPackedFile(int fd, const InputKind& kind, const InputStart& start, const
 // thread is asked for or the file is too small to gain from them.
 int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
     const bool waitsForData = !kind.regular;
-    const InputStart start = readInputStart(fd, waitsForData);
+    const InputStart start = readInputStart(fd);
     if (isPacked(start)) return readPackedFile(fd, kind, start, settings, out, err);
     const int threads = readingThreads(INT_MAX);
     if (threads > 1 && (!kind.regular || kind.size >= SmallestParallelFile)) {
