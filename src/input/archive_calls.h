@@ -30,5 +30,6 @@ struct ArchiveCalls {
     decltype(&archive_entry_pathname) pathname;
 };
 
-// The calls, loaded once (any thread may ask); null when the library cannot be loaded.
-const ArchiveCalls* archiveCalls();
+// The calls, loaded once (any thread may ask); null when the library cannot be loaded, with
+// `failure` saying why (see loadLibrary).
+const ArchiveCalls* archiveCalls(int& failure);

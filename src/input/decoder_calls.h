@@ -24,6 +24,7 @@ struct ZstdCalls {
     decltype(&ZSTD_getErrorName) getErrorName;
 };
 
-// The calls, loaded once (any thread may ask); null when the library cannot be loaded.
-const ZlibCalls* zlibCalls();
-const ZstdCalls* zstdCalls();
+// The calls, loaded once (any thread may ask); null when the library cannot be loaded, with
+// `failure` saying why (see loadLibrary).
+const ZlibCalls* zlibCalls(int& failure);
+const ZstdCalls* zstdCalls(int& failure);

@@ -121,9 +121,8 @@ bool DecompressedSource::open() {
 }
 
 bool DecompressedSource::openArchive() {
-    calls_ = archiveCalls();
+    calls_ = archiveCalls(error_);
     if (calls_ == nullptr) {
-        error_ = ELIBACC;  // the library that reads compressed input is not there
         ended_ = true;
         return false;
     }

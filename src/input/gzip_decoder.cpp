@@ -90,11 +90,8 @@ class GzipDecoder final : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> makeGzipDecoder(int& error) {
-    const ZlibCalls* calls = zlibCalls();
-    if (calls == nullptr) {
-        error = ELIBACC;
-        return nullptr;
-    }
+    const ZlibCalls* calls = zlibCalls(error);
+    if (calls == nullptr) return nullptr;
     auto decoder = std::unique_ptr<GzipDecoder>(new (std::nothrow) GzipDecoder(*calls));
     if (decoder == nullptr || !decoder->start()) {
         error = ENOMEM;

@@ -73,11 +73,8 @@ class ZstdDecoder final : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> makeZstdDecoder(int& error) {
-    const ZstdCalls* calls = zstdCalls();
-    if (calls == nullptr) {
-        error = ELIBACC;
-        return nullptr;
-    }
+    const ZstdCalls* calls = zstdCalls(error);
+    if (calls == nullptr) return nullptr;
     ZSTD_DStream* stream = calls->createDStream();
     ZstdDecoder* decoder = nullptr;
     const std::size_t firstAsked = stream != nullptr ? calls->initDStream(stream) : 0;
