@@ -20,6 +20,9 @@ constexpr unsigned char EndSignature[] = {'P', 'K', 5, 6};
 constexpr std::size_t EndRecordSize = 22;
 constexpr std::size_t LongestComment = 0xffff;
 constexpr std::size_t ZipTail = EndRecordSize + LongestComment;
+// The packed bytes kept from the end of what libarchive was given: a zip's end record, and what
+// libarchive may have read ahead of where a stream or an archive ended (a buffer at most).
+constexpr std::size_t KeptTail = DecompressedSource::BufferSize + ZipTail;
 constexpr std::size_t EntriesAt = 10;
 constexpr std::size_t DirectorySizeAt = 12;
 constexpr std::size_t DirectoryOffsetAt = 16;
@@ -88,15 +91,15 @@ ssize_t DecompressedSource::readPacked(const void** buffer) {
     }
     if (readError_ != 0) return -1;
     packedBytes_ += static_cast<std::uint64_t>(n);
-    if (archived_ == InputFormat::Zip) keepTail(static_cast<const unsigned char*>(*buffer), n);
+    keepTail(static_cast<const unsigned char*>(*buffer), n);
     return n;
 }
 
 void DecompressedSource::keepTail(const unsigned char* bytes, ssize_t size) {
     const std::size_t n = static_cast<std::size_t>(size);
-    tail_.insert(tail_.end(), n > ZipTail ? bytes + (n - ZipTail) : bytes, bytes + n);
-    // Let go of what is too far from the end at most every ZipTail bytes, not on every read.
-    if (tail_.size() > 2 * ZipTail) tail_.erase(tail_.begin(), tail_.end() - ZipTail);
+    tail_.insert(tail_.end(), n > KeptTail ? bytes + (n - KeptTail) : bytes, bytes + n);
+    // Let go of what is too far from the end at most every KeptTail bytes, not on every read.
+    if (tail_.size() > 2 * KeptTail) tail_.erase(tail_.begin(), tail_.end() - KeptTail);
 }
 
 bool DecompressedSource::open() {
@@ -186,29 +189,55 @@ void DecompressedSource::nameMember(archive_entry* entry) {
              (name != nullptr ? name : "") + "\"";
 }
 
-void DecompressedSource::checkArchiveEnd() {
-    if (archived_ != InputFormat::Zip) return;
-    // The zip reader of streams stops at the central directory, which it does not read: the
-    // archive is whole when the input ends with an end record that agrees with what came.
-    where_ = "zip archive";
+void DecompressedSource::checkEnd() {
+    // A tar under a filter of libarchive's ends within its compressed stream, whose rest only
+    // libarchive could read: it stays unread.
+    const bool filtered = calls_->filterCode(archive_, 0) != ARCHIVE_FILTER_NONE;
+    if (filtered && (calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR)
+        return;
+    where_ = std::string(formatName(archived_)) + (isArchive(archived_) ? " archive" : " stream");
+    // After the end only zero bytes may follow: those libarchive was given but did not take, then
+    // the rest of the input.
+    const std::uint64_t taken = static_cast<std::uint64_t>(calls_->filterBytes(archive_, -1));
+    const std::uint64_t kept = packedBytes_ - tail_.size();
+    std::size_t after = taken > kept ? static_cast<std::size_t>(taken - kept) : 0;
+    if (after > tail_.size()) after = tail_.size();
+    bool zeros = std::all_of(tail_.begin() + static_cast<std::ptrdiff_t>(after), tail_.end(),
+                             [](unsigned char c) { return c == 0; });
     const void* rest = nullptr;
     ssize_t n;
     while ((n = readPacked(&rest)) > 0) {
+        const auto* bytes = static_cast<const unsigned char*>(rest);
+        zeros = zeros && std::all_of(bytes, bytes + n, [](unsigned char c) { return c == 0; });
     }
     if (n < 0) {
         error_ = readError_;
-        return;
+    } else if (archived_ == InputFormat::Zip) {
+        checkZipEnd();
+    } else if (!zeros) {
+        damage("data after its end");
     }
+}
+
+void DecompressedSource::checkZipEnd() {
+    // The zip reader of streams stops at the central directory, which it does not read: the
+    // archive is whole when the input ends with an end record that agrees with what came.
+    // The record and its comment may be followed by zero bytes, as any format's end may.
     const std::size_t size = tail_.size();
+    std::size_t zeros = size;
+    while (zeros > 0 && tail_[zeros - 1] == 0) --zeros;
     std::size_t at = size;
-    for (std::size_t back = EndRecordSize; back <= size && back <= ZipTail && at == size; ++back) {
+    for (std::size_t back = EndRecordSize; back <= size && at == size; ++back) {
         const unsigned char* record = tail_.data() + (size - back);
-        if (std::equal(std::begin(EndSignature), std::end(EndSignature), record) &&
-            EndRecordSize + littleEndian(record + CommentSizeAt, 2) == back)
+        const std::size_t end =
+            size - back + EndRecordSize + littleEndian(record + CommentSizeAt, 2);
+        if (size - back + ZipTail < zeros) break;  // too far from the end for the record
+        if (std::equal(std::begin(EndSignature), std::end(EndSignature), record) && end >= zeros &&
+            end <= size)
             at = size - back;
     }
     if (at == size) {
-        damage("central directory or end record cut short or missing");
+        damage("central directory or end record cut short or missing, or data after it");
         return;
     }
     const unsigned char* record = tail_.data() + at;
@@ -266,7 +295,7 @@ bool DecompressedSource::nextMember() {
         archive_entry* entry = nullptr;
         const int status = calls_->nextHeader(archive_, &entry);
         if (status == ARCHIVE_EOF) {
-            checkArchiveEnd();
+            checkEnd();
             return false;
         }
         if (status == ARCHIVE_RETRY) continue;

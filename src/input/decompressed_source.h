@@ -62,15 +62,17 @@ class DecompressedSource final : public ByteSource {
     // The next packed bytes for libarchive: n of them at *buffer, 0 at the end, -1 on failure
     // (readError_ says why).
     ssize_t readPacked(const void** buffer);
-    // Keeps the last bytes of a zip, where its end record stands.
+    // Keeps the last bytes given to libarchive: where a zip's end record stands, and what it may
+    // have read beyond a stream's end.
     void keepTail(const unsigned char* bytes, ssize_t size);
     bool open();
     bool openArchive();
     bool nextMember();
     Piece nextPiece(ByteWindow& window);
-    // After the archive's last member: ends with damage unless it is whole (for a zip, the end
-    // record that agrees with the members).
-    void checkArchiveEnd();
+    // After the last member: ends with damage unless the input is whole, with nothing but zero
+    // bytes after the end (a zip: nothing after the end record that agrees with the members).
+    void checkEnd();
+    void checkZipEnd();
     // Names the member whose bytes come next in the failures.
     void nameMember(archive_entry* entry);
     // Ends with libarchive's failure, or with damage: what is wrong, where_ says where.
@@ -96,7 +98,7 @@ class DecompressedSource final : public ByteSource {
     std::string where_;              // what a failure names: the stream, the archive or its member
     std::uint64_t entries_ = 0;      // the archive's headers read
     std::uint64_t packedBytes_ = 0;  // the bytes given to libarchive
-    std::vector<unsigned char> tail_;  // a zip's last bytes
+    std::vector<unsigned char> tail_;  // the last bytes given to libarchive
 
     // The decompressor's block not yet handed out, and where it and the member's bytes handed
     // out so far stand in the member (they differ across a hole of a sparse member).
