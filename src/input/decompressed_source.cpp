@@ -148,7 +148,7 @@ bool DecompressedSource::openArchive() {
     calls_->supportZip(archive_);
     calls_->supportRaw(archive_);
     calls_->supportEmpty(archive_);
-    where_ = std::string(formatName(archived_)) + (isArchive(archived_) ? " archive" : " stream");
+    nameArchive();
     if (calls_->open(archive_, this, nullptr, readInput, nullptr) < ARCHIVE_WARN) {
         fail();
         ended_ = true;
@@ -181,12 +181,29 @@ void DecompressedSource::damage(std::string what) {
     error_ = describedFailure(where_ + ": " + what);
 }
 
-void DecompressedSource::nameMember(archive_entry* entry) {
+// The kind of archive libarchive reads, once it has read a header: "tar", "zip", or null for a
+// compressed file that is no archive.
+const char* DecompressedSource::archiveKind() const {
     const int base = calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK;
-    if (base != ARCHIVE_FORMAT_TAR && base != ARCHIVE_FORMAT_ZIP) return;
+    return base == ARCHIVE_FORMAT_TAR ? "tar" : base == ARCHIVE_FORMAT_ZIP ? "zip" : nullptr;
+}
+
+void DecompressedSource::nameMember(archive_entry* entry) {
+    const char* kind = archiveKind();
+    if (kind == nullptr) return;
     const char* name = calls_->pathname(entry);
-    where_ = std::string(base == ARCHIVE_FORMAT_TAR ? "tar" : "zip") + " member \"" +
-             (name != nullptr ? name : "") + "\"";
+    member_ = std::string("member \"") + (name != nullptr ? name : "") + "\"";
+    where_ = std::string(kind) + " " + member_;
+}
+
+void DecompressedSource::nameArchive() {
+    const char* kind = entries_ > 0 ? archiveKind() : nullptr;
+    if (kind == nullptr) {
+        where_ =
+            std::string(formatName(archived_)) + (isArchive(archived_) ? " archive" : " stream");
+    } else {
+        where_ = std::string(kind) + " archive, after " + member_;
+    }
 }
 
 void DecompressedSource::checkEnd() {
@@ -195,7 +212,7 @@ void DecompressedSource::checkEnd() {
     const bool filtered = calls_->filterCode(archive_, 0) != ARCHIVE_FILTER_NONE;
     if (filtered && (calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR)
         return;
-    where_ = std::string(formatName(archived_)) + (isArchive(archived_) ? " archive" : " stream");
+    nameArchive();
     // After the end only zero bytes may follow: those libarchive was given but did not take, then
     // the rest of the input.
     const std::uint64_t taken = static_cast<std::uint64_t>(calls_->filterBytes(archive_, -1));
@@ -293,13 +310,15 @@ DecompressedSource::Piece DecompressedSource::nextPiece(ByteWindow& window) {
 bool DecompressedSource::nextMember() {
     for (;;) {
         archive_entry* entry = nullptr;
+        nameArchive();
         const int status = calls_->nextHeader(archive_, &entry);
         if (status == ARCHIVE_EOF) {
             checkEnd();
             return false;
         }
-        if (status == ARCHIVE_RETRY) continue;
-        if (status < ARCHIVE_WARN) {
+        // A header libarchive would skip (ARCHIVE_RETRY) is damage that hides members; a
+        // warning about a header (a name in another character set, say) is not.
+        if (status == ARCHIVE_RETRY || status < ARCHIVE_WARN) {
             fail();
             return false;
         }

@@ -73,8 +73,11 @@ class DecompressedSource final : public ByteSource {
     // bytes after the end (a zip: nothing after the end record that agrees with the members).
     void checkEnd();
     void checkZipEnd();
-    // Names the member whose bytes come next in the failures.
+    // Names the member whose bytes come next in the failures, or the archive (the stream), after
+    // the last member read.
+    const char* archiveKind() const;
     void nameMember(archive_entry* entry);
+    void nameArchive();
     // Ends with libarchive's failure, or with damage: what is wrong, where_ says where.
     void fail();
     void damage(std::string what);
@@ -96,6 +99,7 @@ class DecompressedSource final : public ByteSource {
     int error_ = 0;
     int readError_ = 0;              // why libarchive's input failed: errno, ECANCELED or damage
     std::string where_;              // what a failure names: the stream, the archive or its member
+    std::string member_;             // the last member read, as failures name it
     std::uint64_t entries_ = 0;      // the archive's headers read
     std::uint64_t packedBytes_ = 0;  // the bytes given to libarchive
     std::vector<unsigned char> tail_;  // the last bytes given to libarchive
