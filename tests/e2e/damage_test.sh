@@ -137,12 +137,14 @@ run() {
   echo "$status" >"$name.status"
 }
 
-# Counts for the table: runs, runs that ended with the read error, named exceptions.
-declare -A runs errors named
+# Counts for the table: runs, runs that ended with the read error, runs that gave the plain
+# text's output, named exceptions.
+declare -A runs errors wholes named
 count() {
   local key=$1 result=$2
   runs[$key]=$((${runs[$key]:-0} + 1))
   [ "$result" = error ] && errors[$key]=$((${errors[$key]:-0} + 1))
+  [ "$result" = whole ] && wholes[$key]=$((${wholes[$key]:-0} + 1))
   [ "$result" = named ] && named[$key]=$((${named[$key]:-0} + 1))
   return 0
 }
@@ -214,12 +216,12 @@ status $(cat piped.status), $(head -c 200 piped.err)"
 done
 
 if [ -n "${FULL:-}" ]; then
-  printf '%-12s %6s %12s %8s\n' case runs "read error" named
+  printf '%-12s %6s %12s %8s %8s\n' case runs "read error" "as plain" named
   for format in $formats; do
     for kind in cut flip check pipe; do
       key="$format $kind"
-      printf '%-12s %6s %12s %8s\n' "$key" "${runs[$key]:-0}" "${errors[$key]:-0}" \
-        "${named[$key]:-0}"
+      printf '%-12s %6s %12s %8s %8s\n' "$key" "${runs[$key]:-0}" "${errors[$key]:-0}" \
+        "${wholes[$key]:-0}" "${named[$key]:-0}"
     done
   done
 fi
