@@ -7,7 +7,7 @@
 # text; a flipped byte in a plain tar's text or in a zip's names, which no check covers). The
 # games written before a cut are the plain text's. Then each format written through a pipe in
 # two writes, split after one of its first bytes, with a pause between them: the same output as
-# the file.
+# the file. Last, the libraries loaded under limits on memory and descriptors.
 # Usage: damage_test.sh BUILD_DIR SOURCE_DIR   (FULL=1: every cut and split, with a table of
 # the outcomes; KEEP=1 keeps the scratch directory)
 set -euo pipefail
@@ -214,6 +214,19 @@ status $(cat piped.status), $(head -c 200 piped.err)"
   done
   echo "ok: $file through a pipe split after each of $(echo $splits | wc -w) first bytes"
 done
+
+# Under a limit on memory or descriptors the libraries, which are there, may fail to load: the
+# cause is said, never that a library is missing.
+for limit in "-v 20000" "-v 40000" "-n 6" "-n 8" "-n 12"; do
+  for format in bz2 zip tgz; do
+    run limited sh -c "ulimit $limit && exec $gamesift both.$format"
+    ! grep -q 'Can not access a needed shared library' limited.err ||
+      fail "both.$format under ulimit $limit: $(tail -n 1 limited.err)"
+    [ -z "${FULL:-}" ] || echo "ulimit $limit, both.$format: status $(cat limited.status), \
+$(tail -n 1 limited.err)"
+  done
+done
+echo "ok: under limits on memory and descriptors, no library is said to be missing"
 
 if [ -n "${FULL:-}" ]; then
   printf '%-12s %6s %12s %8s %8s\n' case runs "read error" "as plain" named

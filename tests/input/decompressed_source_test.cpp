@@ -455,6 +455,67 @@ TEST(DecompressedSource, WhatFollowsTheLastMemberOrFrame) {
     }
 }
 
+// A zip made in memory by libarchive's writer, its members stored (not deflated) so that their
+// text stands in it as it is.
+std::string makeZip(const std::vector<Member>& members) {
+    std::vector<char> bytes(1 << 20);
+    std::size_t used = 0;
+    archive* writing = archive_write_new();
+    archive_write_set_format_zip(writing);
+    archive_write_set_options(writing, "zip:compression=store");
+    archive_write_open_memory(writing, bytes.data(), bytes.size(), &used);
+    for (const Member& member : members) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, member.name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(member.content.size()));
+        archive_write_header(writing, entry);
+        archive_write_data(writing, member.content.data(), member.content.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writing);
+    archive_write_free(writing);
+    return std::string(bytes.data(), used);
+}
+
+// Damage to an archive or to a stream libarchive reads: where the failure says it is, and the
+// text before it.
+TEST(DecompressedSource, DamageToAnArchiveSaysWhereItIs) {
+    const std::string a = "[Event \"A\"]\n" + std::string(3000, 'a') + "\n";
+    const std::string b = "[Event \"B\"]\n" + std::string(3000, 'b') + "\n";
+    const std::string zip = makeZip({{"a.pgn", a}, {"b.pgn", b}});
+    const std::string tar = makeArchive({{"a.pgn", a}, {"b.pgn", b}}, ARCHIVE_FILTER_NONE);
+    const std::string bzip2 = makeArchive({{"data", a}}, ARCHIVE_FILTER_BZIP2, ARCHIVE_FORMAT_RAW);
+    std::string badCrc = zip;
+    badCrc[zip.find("[Event \"B\"]") + 20] ^= 1;  // b.pgn's text, stored as it is
+    std::string badHeader = tar;
+    badHeader[512 + 3072 + 148] ^= 1;  // the check sum of b.pgn's header, after a.pgn's 6 blocks
+    const struct {
+        std::string bytes;
+        std::string failure;  // its start
+        std::string text;     // what is read before it, at least
+    } cases[] = {
+        {badCrc, "zip member \"b.pgn\": ", a},
+        {zip.substr(0, zip.size() - 10), "zip archive, after member \"b.pgn\": ", a + b},
+        {zip + "x", "zip archive, after member \"b.pgn\": ", a + b},
+        {zip + "\0\0"s, "", a + b},
+        {tar.substr(0, 300), "tar archive: first header damaged or cut short", ""},
+        {badHeader, "tar archive, after member \"a.pgn\": Damaged tar archive", a},
+        {tar + "x", "tar archive, after member \"b.pgn\": data after its end", a + b},
+        {bzip2.substr(0, 12), "bzip2 stream: cut short or damaged at its start", ""},
+        {bzip2 + "x", "bzip2 stream: data after its end", a},
+        {bzip2 + "\0"s, "", a},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        const Reading reading = readAll(c.bytes);
+        EXPECT_EQ(reading.failure.substr(0, c.failure.size()), c.failure);
+        EXPECT_EQ(reading.failure.empty(), c.failure.empty());
+        EXPECT_EQ(reading.text.substr(0, c.text.size()), c.text);
+    }
+}
+
 // From a pipe that pauses, the text of the compressed bytes that came is handed on in a chunk
 // while the pipe stays open, once it is long enough to tell that it begins no archive.
 TEST(DecompressedSource, HandsOnTheTextOfAPipeThatPaused) {
