@@ -20,8 +20,8 @@ constexpr unsigned char EndSignature[] = {'P', 'K', 5, 6};
 constexpr std::size_t EndRecordSize = 22;
 constexpr std::size_t LongestComment = 0xffff;
 constexpr std::size_t ZipTail = EndRecordSize + LongestComment;
-// The packed bytes kept from the end of what libarchive was given: a zip's end record, and what
-// libarchive may have read ahead of where a stream or an archive ended (a buffer at most).
+// The bytes kept from the end of a zip: its end record with the longest comment, and zero bytes
+// after it, as many as a buffer.
 constexpr std::size_t KeptTail = DecompressedSource::BufferSize + ZipTail;
 constexpr std::size_t EntriesAt = 10;
 constexpr std::size_t DirectorySizeAt = 12;
@@ -91,7 +91,10 @@ ssize_t DecompressedSource::readPacked(const void** buffer) {
     }
     if (readError_ != 0) return -1;
     packedBytes_ += static_cast<std::uint64_t>(n);
-    keepTail(static_cast<const unsigned char*>(*buffer), n);
+    if (n == 0) return 0;  // the bytes of the read before stay where they are
+    last_ = static_cast<const unsigned char*>(*buffer);
+    lastSize_ = static_cast<std::size_t>(n);
+    if (archived_ == InputFormat::Zip) keepTail(last_, n);
     return n;
 }
 
@@ -213,13 +216,13 @@ void DecompressedSource::checkEnd() {
     if (filtered && (calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR)
         return;
     nameArchive();
-    // After the end only zero bytes may follow: those libarchive was given but did not take, then
-    // the rest of the input.
+    // After the end only zero bytes may follow: those libarchive was given but did not take (it
+    // reads ahead within the last buffer it was given, which stays valid until the next read),
+    // then the rest of the input.
     const std::uint64_t taken = static_cast<std::uint64_t>(calls_->filterBytes(archive_, -1));
-    const std::uint64_t kept = packedBytes_ - tail_.size();
-    std::size_t after = taken > kept ? static_cast<std::size_t>(taken - kept) : 0;
-    if (after > tail_.size()) after = tail_.size();
-    bool zeros = std::all_of(tail_.begin() + static_cast<std::ptrdiff_t>(after), tail_.end(),
+    const std::uint64_t left = taken < packedBytes_ ? packedBytes_ - taken : 0;
+    const std::size_t after = left < lastSize_ ? static_cast<std::size_t>(left) : lastSize_;
+    bool zeros = std::all_of(last_ + (lastSize_ - after), last_ + lastSize_,
                              [](unsigned char c) { return c == 0; });
     const void* rest = nullptr;
     ssize_t n;

@@ -62,8 +62,7 @@ class DecompressedSource final : public ByteSource {
     // The next packed bytes for libarchive: n of them at *buffer, 0 at the end, -1 on failure
     // (readError_ says why).
     ssize_t readPacked(const void** buffer);
-    // Keeps the last bytes given to libarchive: where a zip's end record stands, and what it may
-    // have read beyond a stream's end.
+    // Keeps the last bytes of a zip, where its end record stands.
     void keepTail(const unsigned char* bytes, ssize_t size);
     bool open();
     bool openArchive();
@@ -102,7 +101,9 @@ class DecompressedSource final : public ByteSource {
     std::string member_;             // the last member read, as failures name it
     std::uint64_t entries_ = 0;      // the archive's headers read
     std::uint64_t packedBytes_ = 0;  // the bytes given to libarchive
-    std::vector<unsigned char> tail_;  // the last bytes given to libarchive
+    const unsigned char* last_ = nullptr;  // the last bytes given to libarchive
+    std::size_t lastSize_ = 0;
+    std::vector<unsigned char> tail_;  // a zip's last bytes
 
     // The decompressor's block not yet handed out, and where it and the member's bytes handed
     // out so far stand in the member (they differ across a hole of a sparse member).
