@@ -28,8 +28,19 @@ constexpr std::size_t DirectorySizeAt = 12;
 constexpr std::size_t DirectoryOffsetAt = 16;
 constexpr std::size_t CommentSizeAt = 20;
 
-std::uint32_t littleEndian(const unsigned char* bytes, std::size_t size) {
-    std::uint32_t value = 0;
+// A zip64 end record's locator, just before the end record: its signature, its size, and where
+// it holds the offset of the zip64 record; and where that record holds the number of entries,
+// the central directory's size and its offset (8 bytes each).
+constexpr unsigned char Zip64LocatorSignature[] = {'P', 'K', 6, 7};
+constexpr std::size_t Zip64LocatorSize = 20;
+constexpr std::size_t Zip64RecordAt = 8;
+constexpr std::size_t Zip64RecordSize = 56;
+constexpr std::size_t Zip64EntriesAt = 32;
+constexpr std::size_t Zip64DirectorySizeAt = 40;
+constexpr std::size_t Zip64DirectoryOffsetAt = 48;
+
+std::uint64_t littleEndian(const unsigned char* bytes, std::size_t size) {
+    std::uint64_t value = 0;
     for (std::size_t i = size; i-- > 0;) value = value << 8 | bytes[i];
     return value;
 }
@@ -260,17 +271,34 @@ void DecompressedSource::checkZipEnd() {
         damage("central directory or end record cut short or missing, or data after it");
         return;
     }
+    // The central directory ends where the end records begin: the zip64 record, when a locator
+    // just before the end record says where it is, else the end record. The zip64 record holds
+    // the values the end record has no room for.
     const unsigned char* record = tail_.data() + at;
-    const std::uint64_t recordOffset = packedBytes_ - (size - at);
-    const std::uint32_t entries = littleEndian(record + EntriesAt, 2);
-    const std::uint32_t directorySize = littleEndian(record + DirectorySizeAt, 4);
-    const std::uint32_t directoryOffset = littleEndian(record + DirectoryOffsetAt, 4);
-    // All ones: the values stand in a zip64 record instead.
-    const bool placed = directorySize == 0xffffffff || directoryOffset == 0xffffffff ||
-                        std::uint64_t{directoryOffset} + directorySize == recordOffset;
-    if (!placed || (entries != 0xffff && entries != entries_)) {
-        damage("central directory does not agree with the members");
+    const std::uint64_t kept = packedBytes_ - size;  // where the tail begins in the input
+    std::uint64_t directoryEnd = kept + at;
+    std::uint64_t entries = littleEndian(record + EntriesAt, 2);
+    std::uint64_t directorySize = littleEndian(record + DirectorySizeAt, 4);
+    std::uint64_t directoryOffset = littleEndian(record + DirectoryOffsetAt, 4);
+    if (at >= Zip64LocatorSize &&
+        std::equal(std::begin(Zip64LocatorSignature), std::end(Zip64LocatorSignature),
+                   record - Zip64LocatorSize)) {
+        directoryEnd = littleEndian(record - Zip64LocatorSize + Zip64RecordAt, 8);
+        if (directoryEnd < kept || directoryEnd - kept + Zip64RecordSize > size) {
+            damage("zip64 end record missing");
+            return;
+        }
+        const unsigned char* zip64 = tail_.data() + (directoryEnd - kept);
+        entries = littleEndian(zip64 + Zip64EntriesAt, 8);
+        directorySize = littleEndian(zip64 + Zip64DirectorySizeAt, 8);
+        directoryOffset = littleEndian(zip64 + Zip64DirectoryOffsetAt, 8);
+    } else if (directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
+        damage("zip64 end record missing");
         return;
+    }
+    if (directoryOffset + directorySize != directoryEnd ||
+        (entries != 0xffff && entries != entries_)) {
+        damage("central directory does not agree with the members");
     }
 }
 

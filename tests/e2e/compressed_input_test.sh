@@ -42,6 +42,8 @@ gzip -c members/b.pgn >>members.pgn.gz
 zstd -q -c members/a.pgn >members.pgn.zst
 zstd -q -c members/b.pgn >>members.pgn.zst
 (cd members && zip -q -r ../both.zip a.pgn folder picture.bin b.pgn)
+# Made from a pipe: a data descriptor after the member, the end records of zip64.
+zip -q - - <both.pgn >streamed.zip
 (cd members && tar -czf ../both.tar.gz a.pgn folder picture.bin link.pgn b.pgn)
 (cd members && tar -cf ../both.tar a.pgn folder b.pgn)
 
@@ -68,7 +70,7 @@ run plain "" "$gamesift" both.pgn
 [ "$(cat plain.status)" = 0 ] || fail "the plain file: status $(cat plain.status)"
 [ -s plain.err ] || fail "the plain file gives no diagnostics to compare"
 for file in both.pgn.gz members.pgn.gz both.pgn.bz2 both.pgn.xz both.pgn.zst members.pgn.zst \
-  both.zip both.tar.gz both.tar; do
+  both.zip streamed.zip both.tar.gz both.tar; do
   for threads in 1 ""; do
     run file "$threads" "$gamesift" "$file"
     same file plain
