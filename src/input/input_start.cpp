@@ -30,7 +30,8 @@ constexpr std::size_t TarModeAt = 100;
 constexpr std::size_t TarModeSize = 8;
 constexpr std::string_view TarModeBytes = "01234567 \0"sv;
 
-// The same tests as the decompressor's own, so that what is judged packed is what it reads.
+// The same tests as the decompressor's own, so that what is judged packed is what it reads (for a
+// tar, its mode too, which libarchive reads as a number).
 constexpr Signature Signatures[] = {
     {InputFormat::Gzip, 0, "\x1f\x8b\x08"sv},                      // deflated
     {InputFormat::Bzip2, 0, "BZh#\x31\x41\x59\x26\x53\x59"sv, 3},  // block size, then a block
