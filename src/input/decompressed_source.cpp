@@ -68,7 +68,12 @@ constexpr bool isArchive(InputFormat format) {
 }  // namespace
 
 DecompressedSource::DecompressedSource(int fd, const InputStart& start, bool waitsForData)
-    : format_(formatOf(start)), input_(fd, start, waitsForData) {}
+    : format_(formatOf(start)),
+      ownInput_(std::make_unique<PackedInput>(fd, start, waitsForData)),
+      input_(*ownInput_) {}
+
+DecompressedSource::DecompressedSource(PackedInput& input, InputFormat format)
+    : format_(format), input_(input), streamOnly_(true) {}
 
 DecompressedSource::~DecompressedSource() {
     if (archive_ != nullptr) calls_->readFree(archive_);
@@ -84,13 +89,11 @@ ssize_t DecompressedSource::readInput(archive* reading, void* self, const void**
 
 ssize_t DecompressedSource::readPacked(const void** buffer) {
     ssize_t n = 0;
-    if (decoded_ != nullptr) {
+    if (decoded_ != nullptr || inner_ != nullptr) {
         ByteWindow window;
-        if (decoded_->next(window)) {
+        if (nextDecoded(window)) {
             *buffer = window.begin;
             n = window.end - window.begin;
-        } else {
-            readError_ = decoded_->error();
         }
     } else {
         n = input_.read(buffer_.data(), buffer_.size());
@@ -116,6 +119,23 @@ void DecompressedSource::keepTail(const unsigned char* bytes, ssize_t size) {
     if (tail_.size() > 2 * KeptTail) tail_.erase(tail_.begin(), tail_.end() - KeptTail);
 }
 
+bool DecompressedSource::nextDecoded(ByteWindow& window) {
+    if (decoded_ != nullptr) {
+        if (decoded_->next(window)) return true;
+        readError_ = decoded_->error();
+        return false;
+    }
+    if (!innerStartGiven_) {
+        innerStartGiven_ = true;
+        window.begin = innerStart_.data();
+        window.end = innerStart_.data() + innerStart_.size();
+        return true;
+    }
+    if (inner_->next(window)) return true;
+    readError_ = inner_->error();
+    return false;
+}
+
 bool DecompressedSource::open() {
     opened_ = true;
     if (format_ == InputFormat::Gzip || format_ == InputFormat::Zstd) {
@@ -131,6 +151,18 @@ bool DecompressedSource::open() {
         archived_ = judgeStart(start.data(), start.size());
         direct_ = !isPacked(archived_);
         if (direct_) return true;
+    } else if (!streamOnly_ && (format_ == InputFormat::Bzip2 || format_ == InputFormat::Xz)) {
+        // The stream's text is read by a source of its own, so that it is read to its end
+        // (and its check at the end looked at) also when it holds a tar, which ends before.
+        inner_.reset(new DecompressedSource(input_, format_));
+        ByteWindow window;
+        while (judgeStart(innerStart_.data(), innerStart_.size()) == InputFormat::Undecided &&
+               inner_->next(window))
+            innerStart_.insert(innerStart_.end(), window.begin, window.end);
+        innerStartGiven_ = innerStart_.empty();
+        archived_ = judgeStart(innerStart_.data(), innerStart_.size());
+        direct_ = !isPacked(archived_);
+        if (direct_) return true;
     } else {
         archived_ = format_;
     }
@@ -143,7 +175,7 @@ bool DecompressedSource::openArchive() {
         ended_ = true;
         return false;
     }
-    if (decoded_ == nullptr) buffer_.resize(BufferSize);
+    if (decoded_ == nullptr && inner_ == nullptr) buffer_.resize(BufferSize);
     archive_ = calls_->readNew();
     if (archive_ == nullptr) {
         error_ = ENOMEM;
@@ -158,8 +190,10 @@ bool DecompressedSource::openArchive() {
     calls_->supportBzip2(archive_);
     calls_->supportXz(archive_);
     calls_->supportZstd(archive_);
-    calls_->supportTar(archive_);
-    calls_->supportZip(archive_);
+    if (!streamOnly_) {
+        calls_->supportTar(archive_);
+        calls_->supportZip(archive_);
+    }
     calls_->supportRaw(archive_);
     calls_->supportEmpty(archive_);
     nameArchive();
@@ -221,8 +255,8 @@ void DecompressedSource::nameArchive() {
 }
 
 void DecompressedSource::checkEnd() {
-    // A tar under a filter of libarchive's ends within its compressed stream, whose rest only
-    // libarchive could read: it stays unread.
+    // A tar under a filter of libarchive's (a bzip2 or xz stream within a gzip or zstd one)
+    // ends within its compressed stream, whose rest only libarchive could read: it stays unread.
     const bool filtered = calls_->filterCode(archive_, 0) != ARCHIVE_FILTER_NONE;
     if (filtered && (calls_->format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR)
         return;
@@ -392,8 +426,8 @@ bool DecompressedSource::next(ByteWindow& window) {
     if (!opened_ && !open()) return false;
     for (;;) {
         if (direct_) {
-            if (!decoded_->next(window)) {
-                error_ = decoded_->error();
+            if (!nextDecoded(window)) {
+                error_ = readError_;
                 return false;
             }
         } else if (!judgedGiven_) {

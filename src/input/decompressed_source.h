@@ -21,8 +21,9 @@ struct ArchiveCalls;
 // DecompressedSource: the text of a compressed file (gzip, bzip2, xz, zstd) or of an archive's
 // members (zip, tar, compressed tar) read from a descriptor, as one stream of bytes in the
 // archive's order. gzip and zstd streams are decoded by their own libraries (see
-// DecodedStream); when their decoded text begins as packed input itself (a tar archive, say),
-// libarchive reads it, as it reads the other formats. Only regular members are read, and of
+// DecodedStream), bzip2 and xz streams by libarchive in a source of their own; when the decoded
+// text begins as packed input itself (a tar archive, say), libarchive reads it, as it reads zip
+// and tar. Only regular members are read, and of
 // those only the ones whose first JudgedBytes bytes (the whole member when shorter) hold no NUL
 // byte: directories, links and binary members are skipped. A compressed file that is no archive
 // is its one member, taken whatever it holds, so it reads exactly as the same bytes given plain.
@@ -81,13 +82,25 @@ class DecompressedSource final : public ByteSource {
     void fail();
     void damage(std::string what);
 
+    // A bzip2 or xz stream's text alone, read from an outer source's input, for it to judge.
+    DecompressedSource(PackedInput& input, InputFormat format);
+    // The next window of a decoded stream's text (the start it was judged by first); false at
+    // its end or failure (readError_ says which).
+    bool nextDecoded(ByteWindow& window);
+
     const InputFormat format_;
     InputFormat archived_ = InputFormat::Plain;  // the format libarchive reads, when it does
-    PackedInput input_;
+    std::unique_ptr<PackedInput> ownInput_;      // null for a source read from an outer one's
+    PackedInput& input_;
+    const bool streamOnly_ = false;      // reads the stream's text alone, never as an archive
     std::vector<unsigned char> buffer_;  // the descriptor's bytes for libarchive
 
     // A gzip or zstd stream's text; handed out as it is unless libarchive reads it.
     std::unique_ptr<DecodedStream> decoded_;
+    // Or a bzip2 or xz stream's text, read by libarchive in a source of its own, and its start.
+    std::unique_ptr<DecompressedSource> inner_;
+    std::vector<unsigned char> innerStart_;
+    bool innerStartGiven_ = true;
     bool direct_ = false;
 
     const ArchiveCalls* calls_ = nullptr;

@@ -352,7 +352,7 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
         ByteWindow window;
         while (cursor.next(window)) seen.append(window.begin, window.end);
         filler.join();
-        EXPECT_EQ(failureOf(cursor.error()).rfind("tar member \"", 0) == 0, cut);
+        EXPECT_EQ(failureOf(cursor.error()).rfind("xz stream: ", 0) == 0, cut);
         EXPECT_EQ(seen, (text + text).substr(0, seen.size()));
         if (!cut) {
             EXPECT_EQ(seen.size(), 2 * text.size());
