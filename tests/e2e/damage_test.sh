@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Damage to every compressed format, made here with the command-line tools from a PGN text in two
-# members: gzip, bzip2, xz, zstd, zip, tar and tar.gz, each cut short (inside every header, in its
-# data, in its end records), with bytes flipped in its data, and with a wrong check value. Every
-# such run ends with `read error: ...` as the last line of standard error and status 1, but for
-# the cases the README names (a cut before the first bytes tell the format, which leaves plain
-# text; a flipped byte in a plain tar's text or in a zip's names, which no check covers). The
-# games written before a cut are the plain text's. Then each format written through a pipe in
-# two writes, split after one of its first bytes, with a pause between them: the same output as
-# the file. Last, the libraries loaded under limits on memory and descriptors.
+# members: gzip, bzip2, xz, zstd, zip, tar and tar compressed with gzip, bzip2 and xz, each cut
+# short (inside every header, in its data, in its end records), with bytes flipped in its data,
+# and with a wrong check value. Every such run ends with `read error: ...` as the last line of
+# standard error and status 1, but for the cases the README names (a cut before the first bytes
+# tell the format, which leaves plain text; a tar cut in its end blocks; a flipped byte in a
+# plain tar's text or in a zip's names, which no check covers). The games written before a cut
+# are the plain text's. Then each format written through a pipe in two writes, split after one
+# of its first bytes, with a pause between them: the same output as the file. Last, the
+# libraries loaded under limits on memory and descriptors.
 # Usage: damage_test.sh BUILD_DIR SOURCE_DIR   (FULL=1: every cut and split, with a table of
 # the outcomes; KEEP=1 keeps the scratch directory)
 set -euo pipefail
@@ -36,7 +37,9 @@ zstd -q -c both.pgn >both.zst
 (cd members && zip -q ../both.zip a.pgn b.pgn)
 (cd members && tar -cf ../both.tar a.pgn b.pgn)
 (cd members && tar -czf ../both.tgz a.pgn b.pgn)
-formats="gz bz2 xz zst zip tar tgz"
+(cd members && tar -cjf ../both.tbz a.pgn b.pgn)
+(cd members && tar -cJf ../both.txz a.pgn b.pgn)
+formats="gz bz2 xz zst zip tar tgz tbz txz"
 
 "$gamesift" both.pgn >plain.out 2>plain.err || fail "the plain text: status $?"
 
@@ -56,8 +59,8 @@ offset_of() { grep -obaF "$2" "$1" | awk -F: '$1 > 0 {print $1; exit}'; }
 told_by() {
   case $1 in
     gz | tgz) echo 3 ;;
-    bz2) echo 10 ;;
-    xz) echo 6 ;;
+    bz2 | tbz) echo 10 ;;
+    xz | txz) echo 6 ;;
     zst | zip) echo 4 ;;
     tar) echo 262 ;;
   esac
@@ -71,8 +74,8 @@ check_at() {
   size=$(stat -c %s "both.$1")
   case $1 in
     gz | tgz) echo $((size - 8)) ;;
-    bz2) echo 12 ;;
-    xz) xz --robot -lvv both.xz | awk '$1 == "block" {print $5 + $7 - 8; exit}' ;;
+    bz2 | tbz) echo 12 ;;
+    xz | txz) xz --robot -lvv "both.$1" | awk '$1 == "block" {print $5 + $7 - 8; exit}' ;;
     zst) echo $((size - 1)) ;;
     zip) echo $(($(offset_of both.zip "$(printf 'PK\003\004')") + 14)) ;;
     tar) echo $((512 + ($(stat -c %s members/a.pgn) + 511) / 512 * 512 + 148)) ;;
