@@ -24,8 +24,9 @@ struct Signature {
 };
 
 // A tar header's mode: octal digits, ended by a blank or a NUL. It stands at byte 100, well
-// before the "ustar" at 257, so that plain text is told from a tar by its first 108 bytes at the
-// latest, and a slow pipe's first line is not held back for the 262 bytes "ustar" needs.
+// before the "ustar" at 257, so that plain text is told from a tar by its first 108 bytes (but
+// for text with octal digits there), and a slow pipe's first line is not held back for the 262
+// bytes "ustar" needs.
 constexpr std::size_t TarModeAt = 100;
 constexpr std::size_t TarModeSize = 8;
 constexpr std::string_view TarModeBytes = "01234567 \0"sv;

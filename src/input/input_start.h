@@ -17,8 +17,8 @@ struct InputStart {
 };
 
 // Reads from fd until its first bytes tell what it holds or it ends, waiting for a pipe's bytes
-// however they come. Plain text tells itself at its first byte that begins no packed format, at
-// byte 108 at the latest (see judgeStart).
+// however they come. Any 100 bytes may begin a tar; plain text tells itself between bytes 101
+// and 108, where a tar holds its mode (see judgeStart), or at the latest at byte 262.
 InputStart readInputStart(int fd);
 
 // What the first bytes of an input tell: plain text, the packed format they begin (a gzip,

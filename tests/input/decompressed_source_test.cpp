@@ -234,8 +234,8 @@ TEST(InputStart, TellsPackedInputByItsFirstBytes) {
 }
 
 // A pipe that gives its bytes a few at a time, with pauses, is judged only once they tell: a
-// gzip stream's first two bytes are not yet gzip, nor text. Text tells itself by byte 108 at the
-// latest (where no tar header can hold it), without waiting for the pipe's end.
+// gzip stream's first two bytes are not yet gzip, nor text. Text tells itself where a tar header
+// holds its mode (bytes 101 to 108), without waiting for the pipe's end.
 TEST(InputStart, APipeIsJudgedOnceItsBytesTell) {
     const std::string text = "[Event \"A\"]\n[Site \"" + std::string(120, 'x') + "\"]\n";
     const struct {
