@@ -6,7 +6,7 @@
 
 #include "input/read_failure.h"
 
-DecodedStream::DecodedStream(PackedInput& input, std::unique_ptr<StreamDecoder> decoder)
+DecodedStream::DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecoder> decoder)
     : input_(input),
       decoder_(std::move(decoder)),
       in_(new unsigned char[BufferSize]),

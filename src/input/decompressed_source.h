@@ -9,10 +9,9 @@
 #include <sys/types.h>
 
 #include "input/byte_source.h"
-#include "input/chunk_queue.h"
 #include "input/decoded_stream.h"
+#include "input/descriptor_input.h"
 #include "input/input_start.h"
-#include "input/packed_input.h"
 
 struct archive;
 struct archive_entry;
@@ -37,8 +36,8 @@ class DecompressedSource final : public ByteSource {
     static constexpr std::size_t JudgedBytes = 8192;
     static constexpr std::size_t BufferSize = 256 * 1024;
 
-    // `start` holds the first bytes already read from fd. For an input that `waitsForData` (a
-    // pipe, a terminal), the pause hook is called whenever no byte comes for a moment.
+    // `start` holds the first bytes already read from fd. An input that `waitsForData` (a pipe, a
+    // terminal) tells the wait hook while it stays silent (see DescriptorInput).
     DecompressedSource(int fd, const InputStart& start, bool waitsForData);
     ~DecompressedSource() override;
     DecompressedSource(const DecompressedSource&) = delete;
@@ -46,14 +45,10 @@ class DecompressedSource final : public ByteSource {
 
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
+    void setWaitHook(WaitHook* hook) override { input_.setWaitHook(hook); }
 
     // The decompressed bytes handed out so far (what the PGN readers see).
     std::uint64_t bytesOut() const { return bytesOut_; }
-
-    // Sets the hook called while the descriptor stays silent (see PackedInput); null for none.
-    void setPauseHook(PackedInput::PauseHook hook, void* context) {
-        input_.setPauseHook(hook, context);
-    }
 
   private:
     // What reading a member's bytes gave.
@@ -83,15 +78,15 @@ class DecompressedSource final : public ByteSource {
     void damage(std::string what);
 
     // A bzip2 or xz stream's text alone, read from an outer source's input, for it to judge.
-    DecompressedSource(PackedInput& input, InputFormat format);
+    DecompressedSource(DescriptorInput& input, InputFormat format);
     // The next window of a decoded stream's text (the start it was judged by first); false at
     // its end or failure (readError_ says which).
     bool nextDecoded(ByteWindow& window);
 
     const InputFormat format_;
     InputFormat archived_ = InputFormat::Plain;  // the format libarchive reads, when it does
-    std::unique_ptr<PackedInput> ownInput_;      // null for a source read from an outer one's
-    PackedInput& input_;
+    std::unique_ptr<DescriptorInput> ownInput_;  // null for a source read from an outer one's
+    DescriptorInput& input_;
     const bool streamOnly_ = false;      // reads the stream's text alone, never as an archive
     std::vector<unsigned char> buffer_;  // the descriptor's bytes for libarchive
 
@@ -132,8 +127,3 @@ class DecompressedSource final : public ByteSource {
 
     std::uint64_t bytesOut_ = 0;
 };
-
-// Fills the queue with the decompressed bytes of `source` until their end, a failure or a stop;
-// for an input that waits for data, a chunk is handed on as soon as no more bytes come for a
-// moment, as fillChunks does for plain text.
-void fillDecompressedChunks(DecompressedSource& source, ChunkQueue& queue);

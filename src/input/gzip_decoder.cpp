@@ -1,7 +1,8 @@
 #include <cerrno>
 #include <new>
 
-#include "input/decoder_calls.h"
+#include <zlib.h>
+
 #include "input/stream_decoder.h"
 
 namespace {
@@ -16,17 +17,16 @@ enum class GzipPlace { InMember, AfterMember, Padding };
 // short.
 class GzipDecoder final : public StreamDecoder {
   public:
-    explicit GzipDecoder(const ZlibCalls& calls) : calls_(calls) {}
+    GzipDecoder() = default;
     ~GzipDecoder() override {
-        if (ready_) calls_.end(&stream_);
+        if (ready_) ::inflateEnd(&stream_);
     }
     GzipDecoder(const GzipDecoder&) = delete;
     GzipDecoder& operator=(const GzipDecoder&) = delete;
 
     // Whether zlib took the stream: false when memory ran out.
     bool start() {
-        ready_ = calls_.initialise(&stream_, GzipWindow, ZLIB_VERSION,
-                                   static_cast<int>(sizeof stream_)) == Z_OK;
+        ready_ = ::inflateInit2(&stream_, GzipWindow) == Z_OK;
         return ready_;
     }
 
@@ -40,7 +40,7 @@ class GzipDecoder final : public StreamDecoder {
             if (place_ == GzipPlace::Padding) return damaged(zeros, AfterEnd);
             if (in[0] == MagicFirst && inSize < 2) return {};
             if (in[0] != MagicFirst || in[1] != MagicSecond) return damaged(0, AfterEnd);
-            if (calls_.reset(&stream_) != Z_OK) return damaged(0, "damaged data");
+            if (::inflateReset(&stream_) != Z_OK) return damaged(0, "damaged data");
             place_ = GzipPlace::InMember;
         }
         // zlib counts in unsigned int; the buffers given are far smaller.
@@ -48,7 +48,7 @@ class GzipDecoder final : public StreamDecoder {
         stream_.avail_in = static_cast<uInt>(inSize);
         stream_.next_out = out;
         stream_.avail_out = static_cast<uInt>(outSize);
-        const int status = calls_.decode(&stream_, Z_NO_FLUSH);
+        const int status = ::inflate(&stream_, Z_NO_FLUSH);
         Step step{inSize - stream_.avail_in, outSize - stream_.avail_out, Outcome::Going};
         if (status == Z_STREAM_END) {
             place_ = GzipPlace::AfterMember;
@@ -80,7 +80,6 @@ class GzipDecoder final : public StreamDecoder {
     static constexpr unsigned char MagicFirst = 0x1f;
     static constexpr unsigned char MagicSecond = 0x8b;
 
-    const ZlibCalls& calls_;
     z_stream stream_{};
     bool ready_ = false;
     GzipPlace place_ = GzipPlace::InMember;
@@ -90,9 +89,7 @@ class GzipDecoder final : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> makeGzipDecoder(int& error) {
-    const ZlibCalls* calls = zlibCalls(error);
-    if (calls == nullptr) return nullptr;
-    auto decoder = std::unique_ptr<GzipDecoder>(new (std::nothrow) GzipDecoder(*calls));
+    auto decoder = std::unique_ptr<GzipDecoder>(new (std::nothrow) GzipDecoder());
     if (decoder == nullptr || !decoder->start()) {
         error = ENOMEM;
         return nullptr;

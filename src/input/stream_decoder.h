@@ -38,7 +38,6 @@ class StreamDecoder {
     virtual const char* damage() const = 0;
 };
 
-// The decoders, ready for a stream's first byte; null with `error` saying why the library
-// cannot be loaded (see loadLibrary), or ENOMEM when memory ran out.
+// The decoders, ready for a stream's first byte; null with `error` ENOMEM when memory ran out.
 std::unique_ptr<StreamDecoder> makeGzipDecoder(int& error);
 std::unique_ptr<StreamDecoder> makeZstdDecoder(int& error);
