@@ -32,7 +32,6 @@ class GameFilter {
     // drop it; then sampling picks it.
     GameChoice choose(const GameSignature& signature, int recordedMoves);
 
-    int64_t sampleAccumulator() const { return accumulator; }
     std::size_t recordedGames() const { return signatures.size(); }
     // The memory of what the filter remembers.
     std::size_t memoryBytes() const { return signatures.memoryBytes(); }

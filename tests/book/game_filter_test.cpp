@@ -62,13 +62,19 @@ TEST(GameFilterTest, SamplingPicksTheStatedGames) {
     }
 }
 
-TEST(GameFilterTest, AccumulatorRunsThroughTheStatedValues) {
+TEST(GameFilterTest, OnlyEligibleGamesMoveTheSampling) {
+    // With 30 percent the 4th, 7th and 10th eligible games are printed, however many short games
+    // and repeats come between them.
     GameFilter filter(30);
-    const int64_t expected[] = {30, 60, 90, 20, 50, 80, 10, 40, 70, 0};
-    for (int game = 0; game < 10; ++game) {
-        kept(filter, signatureOf(game), 30);
-        EXPECT_EQ(filter.sampleAccumulator(), expected[game]) << "game " << game + 1;
+    std::vector<int> printed;
+    for (int game = 1; game <= 10; ++game) {
+        EXPECT_EQ(filter.choose(signatureOf(1000 + game), 29), GameChoice::TooShort);
+        const GameChoice choice = filter.choose(signatureOf(game), 30);
+        if (choice == GameChoice::Kept) printed.push_back(game);
+        EXPECT_EQ(filter.choose(signatureOf(game), 30), GameChoice::Duplicate);
+        EXPECT_EQ(filter.choose(signatureOf(1000 + game), 30), GameChoice::Duplicate);
     }
+    EXPECT_EQ(printed, (std::vector<int>{4, 7, 10}));
 }
 
 TEST(GameFilterTest, ExtremePercentagesKeepTheirResultsOverManyGames) {
@@ -77,9 +83,7 @@ TEST(GameFilterTest, ExtremePercentagesKeepTheirResultsOverManyGames) {
     GameFilter negative(INT32_MIN);
     for (int game = 0; game < 100000; ++game) {
         ASSERT_TRUE(kept(large, signatureOf(game), 30));
-        ASSERT_LT(large.sampleAccumulator(), SampleBase);
-        ASSERT_GE(large.sampleAccumulator(), 0);
-        ASSERT_FALSE(kept(negative, signatureOf(game), 30));
+        ASSERT_EQ(negative.choose(signatureOf(game), 30), GameChoice::SampledOut);
     }
 }
 
@@ -90,15 +94,16 @@ TEST(GameFilterTest, LengthLimitIsThirtyRecordedMoves) {
     EXPECT_FALSE(kept(filter, signatureOf(3), 0));
 }
 
-TEST(GameFilterTest, DuplicatesAreDroppedAndDoNotMoveTheAccumulator) {
+TEST(GameFilterTest, DuplicatesAreDroppedAndDoNotMoveTheSampling) {
+    // With 50 percent every second eligible game is printed: a repeat between the first and the
+    // second is no eligible game.
     GameFilter filter(50);
-    EXPECT_FALSE(kept(filter, signatureOf(1), 40));
-    EXPECT_EQ(filter.sampleAccumulator(), 50);
-    EXPECT_FALSE(kept(filter, signatureOf(1), 40));
-    EXPECT_EQ(filter.sampleAccumulator(), 50);
-    EXPECT_TRUE(kept(filter, signatureOf(2), 40));
-    EXPECT_EQ(filter.sampleAccumulator(), 0);
-    EXPECT_EQ(filter.recordedGames(), 2u);
+    EXPECT_EQ(filter.choose(signatureOf(1), 40), GameChoice::SampledOut);
+    EXPECT_EQ(filter.choose(signatureOf(1), 40), GameChoice::Duplicate);
+    EXPECT_EQ(filter.choose(signatureOf(2), 40), GameChoice::Kept);
+    EXPECT_EQ(filter.choose(signatureOf(2), 40), GameChoice::Duplicate);
+    EXPECT_EQ(filter.choose(signatureOf(3), 40), GameChoice::SampledOut);
+    EXPECT_EQ(filter.recordedGames(), 3u);
 }
 
 TEST(GameFilterTest, DroppedGamesStayRecorded) {

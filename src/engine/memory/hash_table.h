@@ -50,8 +50,6 @@ class HashTable {
     // table is full, or when checkDuplicates is set and an equal record is stored already.
     bool insert(HashEntry* entry, bool checkDuplicates);
 
-    std::uint32_t bucketCount() const { return my_size; }
-    std::uint32_t limit() const { return entryLimit; }
     std::uint32_t count() const { return entryCount; }
 
   private:

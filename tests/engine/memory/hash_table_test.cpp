@@ -111,7 +111,6 @@ TEST(HashTable, AFullTableOfManyRecordsFindsEveryStoredKeyAndNoOther) {
     }
     KeyEntry extra(next() | 1);
     EXPECT_FALSE(table.insert(&extra, true));
-    EXPECT_EQ(table.bucketCount(), 5003u);  // a fixed table never grows
 }
 
 TEST(HashTable, DestructionLeavesTheRecordsAlone) {
