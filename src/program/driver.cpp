@@ -58,7 +58,7 @@ int readOneFile(const OpenedFile& kind, const Settings& settings, FILE* out, FIL
     const int fd = kind.fd;
     const bool waitsForData = !kind.regular;
     if (waitsForData) widenPipe(fd);
-    const InputStart start = readInputStart(fd, waitsForData);
+    const InputStart start = readInputStart(fd);
     if (isPacked(start)) {
         DecompressedSource source(fd, start, waitsForData);
         return readSource(source, readingThreads(PackedThreads), 0, settings, out, err, kind.name);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "book/line_output.h"
+#include "input/read_failure.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
 void GameWriter::writeStats() {
     if (!statsWanted_) return;
     stats_.seconds = std::chrono::duration<double>(ProgressClock::now() - start_).count();
-    stats_.gamesRemembered = filter_.table().count();
+    stats_.gamesRemembered = filter_.recordedGames();
     stats_.filterBytes = filter_.memoryBytes();
     writeRunStats(stats_, err_.stream);
 }
@@ -170,7 +171,7 @@ int GameWriter::finish(int readError) {
         located_.clear();
         if (lines_ != nullptr) writeLocation(located_, lines_->locateEnd());
         located_ += "read error: ";
-        writeLine(err_.stream, located_.c_str(), std::strerror(readError));
+        writeLine(err_.stream, located_.c_str(), readFailureText(readError).c_str());
         status = 1;
     }
     writeStats();

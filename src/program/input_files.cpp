@@ -52,7 +52,7 @@ void InputFiles::prepare(Part& part) {
     const int fd = part.file.fd;
     const bool waitsForData = !part.file.regular;
     if (waitsForData) widenPipe(fd);
-    const InputStart start = readInputStart(fd, waitsForData);
+    const InputStart start = readInputStart(fd);
     if (!isPacked(start)) {
         part.source = std::make_unique<DescriptorSource>(fd, start, waitsForData);
         return;

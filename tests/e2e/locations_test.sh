@@ -90,7 +90,7 @@ head -c $((size * 3 / 4)) x.pgn.gz >cut.pgn.gz
 gzip -dc cut.pgn.gz >cut.pgn 2>/dev/null || true
 {
   expected cut.pgn.gz cut.pgn | head -n 4
-  echo "cut.pgn.gz:$(($(wc -l <cut.pgn) + 1)): read error: Input/output error"
+  echo "cut.pgn.gz:$(($(wc -l <cut.pgn) + 1)): read error: gzip stream: cut short"
 } >cut.want
 grep -q 'middle' cut.pgn || fail "the cut comes before the middle games"
 { expected a.pgn a.pgn; cat cut.want; } >cut2.want

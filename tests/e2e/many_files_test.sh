@@ -87,7 +87,7 @@ size=$(stat -c %s b.pgn.gz)
 head -c $((size / 2)) b.pgn.gz >cut.pgn.gz
 { cat a.pgn; gzip -dc cut.pgn.gz 2>/dev/null || true; } >cutall.pgn
 run cutjoined 1 "$gamesift" cutall.pgn
-echo "read error: Input/output error" >>cutjoined.err
+echo "read error: gzip stream: cut short" >>cutjoined.err
 echo 1 >cutjoined.status
 for threads in 1 ""; do
   run cut "$threads" "$gamesift" a.pgn cut.pgn.gz c.pgn.zst
