@@ -41,7 +41,7 @@ last value wins); "--" ends them, every later word being a file:
                     negative value: every game)
   --min-plies <n>   shortest game kept, in half-moves (default 30; 0 keeps games
                     of any length)
-  --locations       begin every diagnostic on standard error with NAME:LINE: ,
+  --locations       begin every diagnostic on standard error with "NAME:LINE: ":
                     the input file's name (in an archive, the member's) and the
                     line it is about (of the decompressed text); the "Illegal
                     move: " line on standard output stays as it is

@@ -54,6 +54,7 @@ void InputFiles::prepare(Part& part) {
     if (waitsForData) widenPipe(fd);
     const InputStart start = readInputStart(fd);
     if (!isPacked(start)) {
+        part.plain = true;
         part.source = std::make_unique<DescriptorSource>(fd, start, waitsForData);
         return;
     }
@@ -80,8 +81,7 @@ void InputFiles::startReadingAhead() {
 std::uint64_t InputFiles::plainSize() const {
     std::uint64_t size = 0;
     for (const Part& part : parts_) {
-        if (!part.file.regular || !dynamic_cast<const DescriptorSource*>(part.source.get()))
-            return 0;
+        if (!part.file.regular || !part.plain) return 0;
         size += static_cast<std::uint64_t>(part.file.size);
     }
     return size;

@@ -62,6 +62,7 @@ class InputFiles final : public ByteSource {
         OpenedFile file;
         std::unique_ptr<ByteSource> source;
         ReadAheadSource* ahead = nullptr;  // the source when it is read ahead
+        bool plain = false;                // its bytes are read as they are
     };
 
     // Makes the source of a part whose first bytes were not read yet.
