@@ -62,7 +62,10 @@ static int prepareTables() {
     return built;
 }
 
-GameReader::GameReader(int maxPly) : board_((prepareTables(), Board())), maxPly_(maxPly) {}
+GameReader::GameReader(int maxPly, MoveRecording recording)
+    : board_((prepareTables(), Board())), maxPly_(maxPly) {
+    replay_.moves.recording = recording;
+}
 
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
     for (;;) {
@@ -150,5 +153,6 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     record.signature = replay_.signature;
     record.moveCount = replay_.moveCount;
     record.printedPlies = replay_.moveTextCount;
-    sink.game(record, GameText{tags_, resultText_, replay_.moveLines});
+    const GameMoves* moves = replay_.moves.recording.any() ? &replay_.moves : nullptr;
+    sink.game(record, GameText{tags_, resultText_, replay_.moveLines, moves});
 }

@@ -21,7 +21,8 @@ bool isLeftOut(const PgnTagList& tags);
 // from where it starts.
 class GameReader {
   public:
-    explicit GameReader(int maxPly);
+    // recording: what the replay records of the moves for the other outputs (nothing by default).
+    explicit GameReader(int maxPly, MoveRecording recording = {});
 
     void read(PgnInput& input, GameSink& sink);
 

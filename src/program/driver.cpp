@@ -157,7 +157,7 @@ int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err
     try {
         FlushingSource flushing(source, writer);
         PgnInput input(flushing);
-        GameReader reader(settings.maxPly);
+        GameReader reader(settings.maxPly, moveRecordingFor(settings));
         WritingSink sink(writer);
         while (!input.atEnd() && !writer.failed()) reader.read(input, sink);
         return writer.finish(input.error());

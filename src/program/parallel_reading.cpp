@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include "book/entry.h"
+#include "book/output_text.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/memory_limit.h"
@@ -47,13 +48,15 @@ constexpr std::size_t NoteLimit = 64 * 1024;
 // A note's kind and length, stored before its text.
 constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t);
 
-// GameBatch: games a worker read, in input order, with their notes and entries in one text: per
-// game, its notes (each a kind byte, a 4-byte length and the text) and then its entry.
+// GameBatch: games a worker read, in input order, with their notes, entries and outputs texts in
+// one text: per game, its notes (each a kind byte, a 4-byte length and the text), its entry and
+// its outputs text (empty but for --polyglot and --pgn).
 struct GameBatch {
     struct Game {
         GameRecord record;
-        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, end) the entry
+        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, outputs) the entry
         std::size_t entry;
+        std::size_t outputs;  // text[outputs, end) the outputs text
         std::size_t end;
     };
     std::vector<Game> games;
@@ -75,7 +78,8 @@ struct GameBatch {
             writer.note(kind, p, length);
             p += length;
         }
-        writer.game(game.record, text.data() + game.entry, game.end - game.entry);
+        writer.game(game.record, text.data() + game.entry, game.outputs - game.entry,
+                    text.data() + game.outputs, game.end - game.outputs);
     }
 };
 
@@ -100,10 +104,13 @@ class BatchSink final : public GameSink {
 
     void game(const GameRecord& record, const GameText& text) override {
         if (!tooLarge) {
-            GameBatch::Game game{record, batch->text.size(), 0, 0};
+            GameBatch::Game game{record, batch->text.size(), 0, 0, 0};
             batch->text += notes_;
             game.entry = batch->text.size();
             writeEntryOf(entry_, record, text);
+            batch->text += entry_;
+            game.outputs = batch->text.size();
+            writeOutputText(entry_, record, text);
             batch->text += entry_;
             game.end = batch->text.size();
             batch->games.push_back(game);
@@ -167,7 +174,7 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly) {}
+          inOrder_(settings.maxPly, moveRecordingFor(settings)) {}
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.
@@ -342,7 +349,7 @@ void Reading::work() {
     std::uint64_t index = 0;
     bool holding = false;
     try {
-        GameReader reader(settings_.maxPly);
+        GameReader reader(settings_.maxPly, moveRecordingFor(settings_));
         BatchSink sink;
         sink.batch = freshBatch();
         while (!stop_.load()) {

@@ -2,7 +2,12 @@
 
 #include <cstdint>
 
+#include "book/book_rules.h"
 #include "book/game_filter.h"
+#include "pgn/game_moves.h"
+
+// Megabytes the Polyglot book's plies take in memory before they go to temporary files.
+constexpr int DefaultBookMemoryMb = 256;
 
 // Settings: the values the command line sets, fixed for the whole run.
 struct Settings {
@@ -12,4 +17,15 @@ struct Settings {
     bool progress = true;   // cleared by --no-progress: no status line on a terminal
     // --remember: games the duplicate filter remembers; 0 remembers every game.
     uint32_t rememberedGames = DuplicateFilterLimit;
+    // The outputs besides the book source.
+    bool source = true;                      // cleared by --no-source: nothing on standard output
+    const char* polyglotFile = nullptr;      // --polyglot: the Polyglot book of the kept games
+    const char* pgnFile = nullptr;           // --pgn: the kept games in PGN export format
+    BookRules bookRules{};                   // --min-game, --min-score, --only-*, --uniform
+    int bookMemoryMb = DefaultBookMemoryMb;  // --book-memory: the book's plies in memory
 };
+
+// What the replay records for the outputs the settings ask for.
+inline MoveRecording moveRecordingFor(const Settings& settings) {
+    return MoveRecording{settings.polyglotFile != nullptr, settings.pgnFile != nullptr};
+}

@@ -79,8 +79,10 @@ bool pageShows(const std::string& page, const std::string& word) {
 
 TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
     const std::vector<std::string> options = helpOptions();
-    EXPECT_EQ(options, (std::vector<std::string>{"-p", "-s", "--stats", "--no-progress",
-                                                 "--remember", "--help", "--version"}));
+    EXPECT_EQ(options, (std::vector<std::string>{
+                           "-p", "-s", "--stats", "--no-progress", "--remember", "--no-source",
+                           "--pgn", "--polyglot", "--min-game", "--min-score", "--only-white",
+                           "--only-black", "--uniform", "--book-memory", "--help", "--version"}));
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& option : options) {
