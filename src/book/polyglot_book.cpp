@@ -1,10 +1,14 @@
 #include "book/polyglot_book.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <queue>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,6 +20,13 @@ using Event = PolyglotBook::Event;
 
 // A move's count is halved, with every other move of its position, when it reaches this.
 constexpr std::uint32_t CountLimit = 16384;
+// The first byte of a key, which picks its bucket.
+constexpr int BucketShift = 56;
+constexpr std::size_t Buckets = PolyglotBook::Buckets;
+// The gathered events are kept in blocks of this many: they never move, and only the blocks
+// filled take memory.
+constexpr std::size_t BlockEvents = 1 << 16;
+
 // Runs held at once; one more merges them all into one, so few descriptors are ever open.
 constexpr std::size_t MostRuns = 64;
 // The fewest events a run holds, however little memory is granted.
@@ -24,31 +35,66 @@ constexpr std::size_t FewestEvents = 256;
 constexpr std::size_t BlockBytes = 64 * 1024;
 constexpr std::size_t EntryBytes = 16;
 
-// Sorts by key, keeping the order of events of one key: four passes of sixteen bits, from the
-// lowest, between the events and the scratch buffer (which ends back in the events).
-void sortByKey(std::vector<Event>& events, std::vector<Event>& scratch) {
-    constexpr int Passes = 4;
-    constexpr std::size_t Buckets = 1 << 16;
-    std::vector<std::size_t> counts(Passes * Buckets, 0);
-    for (const Event& event : events) {
+// Sorts the events of one bucket (one first byte of the key) by key, keeping the order of events
+// of one key: passes of eight bits from the lowest, between the events and the scratch buffer,
+// skipping the bytes all events share.
+void sortBucket(Event* events, std::size_t size, std::vector<Event>& scratch) {
+    if (size < 2) return;
+    constexpr int Passes = 7;  // the first byte is the bucket's
+    constexpr std::size_t Digits = 256;
+    std::size_t counts[Passes][Digits] = {};
+    for (std::size_t i = 0; i < size; ++i) {
         for (int pass = 0; pass < Passes; ++pass)
-            ++counts[pass * Buckets + ((event.key >> (16 * pass)) & 0xffff)];
+            ++counts[pass][(events[i].key >> (8 * pass)) & 0xff];
     }
-    scratch.resize(events.size());
-    std::vector<Event>* from = &events;
-    std::vector<Event>* to = &scratch;
+    if (scratch.size() < size) scratch.resize(size);
+    Event* from = events;
+    Event* to = scratch.data();
     for (int pass = 0; pass < Passes; ++pass) {
-        std::size_t* const count = counts.data() + pass * Buckets;
+        std::size_t* const count = counts[pass];
+        const int shift = 8 * pass;
+        if (count[(events[0].key >> shift) & 0xff] == size) continue;
         std::size_t place = 0;
-        for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
-            const std::size_t n = count[bucket];
-            count[bucket] = place;
+        for (std::size_t digit = 0; digit < Digits; ++digit) {
+            const std::size_t n = count[digit];
+            count[digit] = place;
             place += n;
         }
-        const int shift = 16 * pass;
-        for (const Event& event : *from) (*to)[count[(event.key >> shift) & 0xffff]++] = event;
+        for (std::size_t i = 0; i < size; ++i) to[count[(from[i].key >> shift) & 0xff]++] = from[i];
         std::swap(from, to);
     }
+    if (from != events) std::copy(from, from + size, events);
+}
+
+// The threads a step over `events` events takes: one for few, else one per processor, at most
+// eight.
+std::size_t threadsFor(std::size_t events) {
+    if (events < (1 << 16)) return 1;
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(processors, 1, 8);
+}
+
+// Runs work(part) for every part of `parts`, the first on the calling thread and the others on
+// threads of their own; a part whose thread cannot be made runs on the calling thread too.
+template <class Work>
+void runParts(std::size_t parts, Work work) {
+    std::vector<std::thread> threads;
+    std::size_t part = 1;
+    for (; part < parts; ++part) {
+        try {
+            threads.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(0);
+    for (; part < parts; ++part) work(part);
+    for (std::thread& thread : threads) thread.join();
+}
+
+// The share of `size` items that part `part` of `parts` takes: [first, second).
+std::pair<std::size_t, std::size_t> shareOf(std::size_t size, std::size_t part, std::size_t parts) {
+    return {size * part / parts, size * (part + 1) / parts};
 }
 
 bool writeAll(int fd, const void* data, std::size_t length) {
@@ -80,21 +126,6 @@ class EventSource {
 
   protected:
     ~EventSource() = default;
-};
-
-class MemorySource final : public EventSource {
-  public:
-    explicit MemorySource(const std::vector<Event>& events)
-        : at_(events.data()), end_(events.data() + events.size()) {}
-    bool next(Event& event) override {
-        if (at_ == end_) return false;
-        event = *at_++;
-        return true;
-    }
-
-  private:
-    const Event* at_;
-    const Event* end_;
 };
 
 // The events of a run's file, read a block at a time. A failed read ends it with error set.
@@ -129,12 +160,14 @@ class RunSource final : public EventSource {
     std::size_t filled_ = 0;
 };
 
-// BufferedFile: bytes written to a descriptor a block at a time; false once a write failed.
+// BufferedFile: bytes written to a descriptor a block at a time; false once a write failed. With
+// no descriptor (-1) the bytes are only held, for a writer that writes them later (bytes()).
 class BufferedFile {
   public:
     explicit BufferedFile(int fd) : fd_(fd) { buffer_.reserve(BlockBytes); }
+    const std::vector<char>& bytes() const { return buffer_; }
     bool put(const void* data, std::size_t length) {
-        if (buffer_.size() + length > BlockBytes && !flush()) return false;
+        if (fd_ >= 0 && buffer_.size() + length > BlockBytes && !flush()) return false;
         const char* p = static_cast<const char*>(data);
         buffer_.insert(buffer_.end(), p, p + length);
         return true;
@@ -269,6 +302,7 @@ class BookAssembler {
 PolyglotBook::PolyglotBook(const BookRules& rules, std::size_t memoryBytes,
                            std::string spillDirectory)
     : rules_(rules),
+      // The events in the order they came, and sorted.
       capacity_(std::max(memoryBytes / (2 * sizeof(Event)), FewestEvents)),
       spillDirectory_(std::move(spillDirectory)) {}
 
@@ -278,25 +312,74 @@ PolyglotBook::~PolyglotBook() {
 
 void PolyglotBook::add(std::uint64_t key, std::uint16_t move, bool white, int points) {
     if (error_ != 0) return;
-    // Room grows by doubling up to the limit, so a small book takes little memory.
-    if (events_.size() == events_.capacity())
-        events_.reserve(std::min(capacity_, std::max<std::size_t>(2 * events_.capacity(), 4096)));
-    events_.push_back(Event{key, move, static_cast<std::uint8_t>(points),
-                            static_cast<std::uint8_t>(white ? 1 : 0), 0});
-    if (events_.size() >= capacity_) spill();
+    if (gathered_ % BlockEvents == 0 && gathered_ / BlockEvents == blocks_.size())
+        blocks_.push_back(std::make_unique<Event[]>(BlockEvents));
+    blocks_[gathered_ / BlockEvents][gathered_ % BlockEvents] = Event{
+        key, move, static_cast<std::uint8_t>(points), static_cast<std::uint8_t>(white ? 1 : 0)};
+    if (++gathered_ >= capacity_) spill();
+}
+
+std::size_t PolyglotBook::sortGathered() {
+    const std::size_t size = gathered_;
+    auto eventAt = [this](std::size_t i) -> const Event& {
+        return blocks_[i / BlockEvents][i % BlockEvents];
+    };
+    const std::size_t parts = threadsFor(size);
+    // Left unset: the parts' writes touch its pages first, on their threads.
+    if (sortedRoom_ < size) {
+        sorted_.reset();
+        sorted_.reset(new Event[size]);
+        sortedRoom_ = size;
+    }
+    // Each part counts the first bytes of its share; a bucket then holds every part's events in
+    // the order of the parts, so the events of one key stay in the order they came.
+    std::vector<std::array<std::size_t, Buckets>> places(parts);
+    runParts(parts, [&](std::size_t part) {
+        places[part].fill(0);
+        const auto [first, last] = shareOf(size, part, parts);
+        for (std::size_t i = first; i < last; ++i) ++places[part][eventAt(i).key >> BucketShift];
+    });
+    std::size_t place = 0;
+    for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
+        bucketStarts_[bucket] = place;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const std::size_t count = places[part][bucket];
+            places[part][bucket] = place;
+            place += count;
+        }
+    }
+    bucketStarts_[Buckets] = place;
+    runParts(parts, [&](std::size_t part) {
+        const auto [first, last] = shareOf(size, part, parts);
+        std::array<std::size_t, Buckets>& at = places[part];
+        for (std::size_t i = first; i < last; ++i) {
+            const Event& event = eventAt(i);
+            sorted_[at[event.key >> BucketShift]++] = event;
+        }
+    });
+    // Then every bucket is sorted on its own, the buckets shared between the parts.
+    std::atomic<std::size_t> next{0};
+    runParts(parts, [&](std::size_t) {
+        std::vector<Event> scratch;
+        for (std::size_t bucket; (bucket = next.fetch_add(1)) < Buckets;) {
+            sortBucket(sorted_.get() + bucketStarts_[bucket],
+                       bucketStarts_[bucket + 1] - bucketStarts_[bucket], scratch);
+        }
+    });
+    gathered_ = 0;
+    return parts;
 }
 
 void PolyglotBook::spill() {
-    sortByKey(events_, scratch_);
+    sortGathered();
     const int fd = makeRunFile(spillDirectory_);
-    if (fd < 0 || !writeAll(fd, events_.data(), events_.size() * sizeof(Event))) {
+    if (fd < 0 || !writeAll(fd, sorted_.get(), bucketStarts_[Buckets] * sizeof(Event))) {
         error_ = errno != 0 ? errno : EIO;
         if (fd >= 0) ::close(fd);
-    } else {
-        runs_.push_back(fd);
+        return;
     }
-    events_.clear();
-    if (error_ == 0 && runs_.size() >= MostRuns) mergeRuns();
+    runs_.push_back(fd);
+    if (runs_.size() >= MostRuns) mergeRuns();
 }
 
 bool PolyglotBook::mergeRuns() {
@@ -333,29 +416,42 @@ bool PolyglotBook::mergeRuns() {
 
 bool PolyglotBook::write(int fd) {
     BufferedFile out(fd);
+    if (runs_.empty() && error_ == 0) {
+        // All in memory: the parts make the entries of their share of the buckets at once, and
+        // their bytes go out in the order of the buckets.
+        const std::size_t parts = sortGathered();
+        std::vector<std::unique_ptr<BufferedFile>> made(parts);
+        runParts(parts, [&](std::size_t part) {
+            made[part] = std::make_unique<BufferedFile>(-1);
+            BookAssembler book(rules_, *made[part]);
+            const auto [firstBucket, lastBucket] = shareOf(Buckets, part, parts);
+            const Event* const end = sorted_.get() + bucketStarts_[lastBucket];
+            for (const Event* e = sorted_.get() + bucketStarts_[firstBucket]; e != end; ++e)
+                book.take(*e);
+            book.finish();
+        });
+        errno = 0;
+        for (const auto& bytes : made) {
+            if (!writeAll(fd, bytes->bytes().data(), bytes->bytes().size())) return false;
+        }
+        return true;
+    }
+    if (gathered_ != 0) spill();
+    if (error_ != 0) {
+        errno = error_;
+        return false;
+    }
     BookAssembler book(rules_, out);
     bool written = true;  // false once a write of the book failed
-    auto take = [&](const Event& event) { return written = book.take(event); };
-    if (runs_.empty() && error_ == 0) {
-        sortByKey(events_, scratch_);
-        MemorySource memory(events_);
-        mergeSources({&memory}, take);
-    } else {
-        if (!events_.empty()) spill();
-        if (error_ != 0) {
-            errno = error_;
+    std::vector<RunSource> readers;
+    readers.reserve(runs_.size());
+    std::vector<EventSource*> sources;
+    for (const int run : runs_) sources.push_back(&readers.emplace_back(run));
+    mergeSources(sources, [&](const Event& event) { return written = book.take(event); });
+    for (const RunSource& reader : readers) {
+        if (reader.error != 0) {
+            errno = reader.error;
             return false;
-        }
-        std::vector<RunSource> readers;
-        readers.reserve(runs_.size());
-        std::vector<EventSource*> sources;
-        for (const int run : runs_) sources.push_back(&readers.emplace_back(run));
-        mergeSources(sources, take);
-        for (const RunSource& reader : readers) {
-            if (reader.error != 0) {
-                errno = reader.error;
-                return false;
-            }
         }
     }
     if (written) written = book.finish() && out.flush();

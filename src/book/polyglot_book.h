@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,25 +35,37 @@ class PolyglotBook {
     // Runs made so far.
     std::size_t runCount() const { return runs_.size() + merged_; }
 
-    // Event: one ply as the book counts it.
+    // Event: one ply as the book counts it, in 12 bytes.
+#pragma pack(push, 4)
     struct Event {
         std::uint64_t key;
         std::uint16_t move;
         std::uint8_t points;
         std::uint8_t white;
-        std::uint32_t unused;
     };
+#pragma pack(pop)
+
+    static constexpr std::size_t Buckets = 256;
 
   private:
+    // Sorts the gathered events into sorted_ and empties events_; returns the parts (threads)
+    // it took.
+    std::size_t sortGathered();
     void spill();
     bool mergeRuns();
 
     BookRules rules_;
     std::size_t capacity_;  // events gathered before a run is made
     std::string spillDirectory_;
-    std::vector<Event> events_;
-    std::vector<Event> scratch_;  // the sorting's second buffer
-    std::vector<int> runs_;       // descriptors of the runs' files, oldest first
-    std::size_t merged_ = 0;      // runs merged into others
-    int error_ = 0;               // errno of a failed run
+    // The events gathered since the last run, in the order they came, in blocks.
+    std::vector<std::unique_ptr<Event[]>> blocks_;
+    std::size_t gathered_ = 0;
+    // The same sorted: by their key's first byte into buckets, on several threads, then each
+    // bucket on its own (in the cache); bucketStarts_ holds where each bucket starts.
+    std::unique_ptr<Event[]> sorted_;
+    std::size_t sortedRoom_ = 0;  // events sorted_ has room for
+    std::array<std::size_t, Buckets + 1> bucketStarts_{};
+    std::vector<int> runs_;   // descriptors of the runs' files, oldest first
+    std::size_t merged_ = 0;  // runs merged into others
+    int error_ = 0;           // errno of a failed run
 };
