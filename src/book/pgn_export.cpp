@@ -73,6 +73,8 @@ class MoveTextLines {
 
 const char* exportedResult(const GameRecord& record, const char* resultToken) {
     if (record.cut) return "*";
+    // The short form of a draw that some files use.
+    if (std::strcmp(resultToken, "1/2") == 0) return "1/2-1/2";
     for (const char* result : ExportedResults) {
         if (std::strcmp(result, resultToken) == 0) return result;
     }

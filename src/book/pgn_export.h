@@ -7,7 +7,7 @@
 #include "pgn/tags.h"
 
 // The result a kept game is exported with, and weighed by in the Polyglot book: its result token
-// when that is one of "1-0", "0-1", "1/2-1/2" and "*"; "*" for a game cut at an illegal move (its
+// when that is one of "1-0", "0-1", "1/2-1/2" and "*" ("1/2-1/2" for "1/2"); "*" for a game cut at an illegal move (its
 // result is unknown), a game without a result token and any other token.
 const char* exportedResult(const GameRecord& record, const char* resultToken);
 

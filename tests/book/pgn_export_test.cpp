@@ -75,7 +75,7 @@ TEST(PgnExport, TheResultOfACutGameOrAnOddTokenIsUnknown) {
         int white;
     } cases[] = {
         {whole, "1-0", "1-0", 1},     {whole, "0-1", "0-1", -1}, {whole, "1/2-1/2", "1/2-1/2", 0},
-        {whole, "*", "*", 0},         {whole, "", "*", 0},       {whole, "1/2", "*", 0},
+        {whole, "*", "*", 0},         {whole, "", "*", 0},       {whole, "1/2", "1/2-1/2", 0},
         {whole, "1-0[Event", "*", 0}, {cut, "1-0", "*", 0},      {cut, "", "*", 0},
     };
     for (const auto& c : cases) {
