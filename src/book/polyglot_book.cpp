@@ -23,9 +23,7 @@ constexpr std::uint32_t CountLimit = 16384;
 // The first byte of a key, which picks its bucket.
 constexpr int BucketShift = 56;
 constexpr std::size_t Buckets = PolyglotBook::Buckets;
-// The gathered events are kept in blocks of this many: they never move, and only the blocks
-// filled take memory.
-constexpr std::size_t BlockEvents = 1 << 16;
+constexpr std::size_t ChunkEvents = PolyglotBook::ChunkEvents;
 
 // Runs held at once; one more merges them all into one, so few descriptors are ever open.
 constexpr std::size_t MostRuns = 64;
@@ -38,7 +36,7 @@ constexpr std::size_t EntryBytes = 16;
 // Sorts the events of one bucket (one first byte of the key) by key, keeping the order of events
 // of one key: passes of eight bits from the lowest, between the events and the scratch buffer,
 // skipping the bytes all events share.
-void sortBucket(Event* events, std::size_t size, std::vector<Event>& scratch) {
+void sortByKey(Event* events, std::size_t size, std::vector<Event>& scratch) {
     if (size < 2) return;
     constexpr int Passes = 7;  // the first byte is the bucket's
     constexpr std::size_t Digits = 256;
@@ -302,8 +300,9 @@ class BookAssembler {
 PolyglotBook::PolyglotBook(const BookRules& rules, std::size_t memoryBytes,
                            std::string spillDirectory)
     : rules_(rules),
-      // The events in the order they came, and sorted.
-      capacity_(std::max(memoryBytes / (2 * sizeof(Event)), FewestEvents)),
+      // The chunks filled, and those the buckets have begun.
+      capacity_(std::max(memoryBytes / sizeof(Event), Buckets * ChunkEvents + FewestEvents) -
+                Buckets * ChunkEvents),
       spillDirectory_(std::move(spillDirectory)) {}
 
 PolyglotBook::~PolyglotBook() {
@@ -312,68 +311,53 @@ PolyglotBook::~PolyglotBook() {
 
 void PolyglotBook::add(std::uint64_t key, std::uint16_t move, bool white, int points) {
     if (error_ != 0) return;
-    if (gathered_ % BlockEvents == 0 && gathered_ / BlockEvents == blocks_.size())
-        blocks_.push_back(std::make_unique<Event[]>(BlockEvents));
-    blocks_[gathered_ / BlockEvents][gathered_ % BlockEvents] = Event{
-        key, move, static_cast<std::uint8_t>(points), static_cast<std::uint8_t>(white ? 1 : 0)};
+    const std::size_t bucket = key >> BucketShift;
+    std::vector<std::unique_ptr<Chunk>>& chunks = chunks_[bucket];
+    if (chunks.empty() || lastFill_[bucket] == ChunkEvents) {
+        if (spare_.empty()) {
+            chunks.push_back(std::make_unique<Chunk>());
+        } else {
+            chunks.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+        lastFill_[bucket] = 0;
+    }
+    chunks.back()->events[lastFill_[bucket]++] = Event{key, move, static_cast<std::uint8_t>(points),
+                                                       static_cast<std::uint8_t>(white ? 1 : 0)};
     if (++gathered_ >= capacity_) spill();
 }
 
-std::size_t PolyglotBook::sortGathered() {
-    const std::size_t size = gathered_;
-    auto eventAt = [this](std::size_t i) -> const Event& {
-        return blocks_[i / BlockEvents][i % BlockEvents];
-    };
-    const std::size_t parts = threadsFor(size);
-    // Left unset: the parts' writes touch its pages first, on their threads.
-    if (sortedRoom_ < size) {
-        sorted_.reset();
-        sorted_.reset(new Event[size]);
-        sortedRoom_ = size;
+void PolyglotBook::sortBucket(std::size_t bucket, std::vector<Event>& events,
+                              std::vector<Event>& scratch) const {
+    events.clear();
+    const std::vector<std::unique_ptr<Chunk>>& chunks = chunks_[bucket];
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const std::size_t count = i + 1 == chunks.size() ? lastFill_[bucket] : ChunkEvents;
+        events.insert(events.end(), chunks[i]->events, chunks[i]->events + count);
     }
-    // Each part counts the first bytes of its share; a bucket then holds every part's events in
-    // the order of the parts, so the events of one key stay in the order they came.
-    std::vector<std::array<std::size_t, Buckets>> places(parts);
-    runParts(parts, [&](std::size_t part) {
-        places[part].fill(0);
-        const auto [first, last] = shareOf(size, part, parts);
-        for (std::size_t i = first; i < last; ++i) ++places[part][eventAt(i).key >> BucketShift];
-    });
-    std::size_t place = 0;
-    for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
-        bucketStarts_[bucket] = place;
-        for (std::size_t part = 0; part < parts; ++part) {
-            const std::size_t count = places[part][bucket];
-            places[part][bucket] = place;
-            place += count;
-        }
+    sortByKey(events.data(), events.size(), scratch);
+}
+
+void PolyglotBook::dropGathered() {
+    for (std::vector<std::unique_ptr<Chunk>>& chunks : chunks_) {
+        for (std::unique_ptr<Chunk>& chunk : chunks) spare_.push_back(std::move(chunk));
+        chunks.clear();
     }
-    bucketStarts_[Buckets] = place;
-    runParts(parts, [&](std::size_t part) {
-        const auto [first, last] = shareOf(size, part, parts);
-        std::array<std::size_t, Buckets>& at = places[part];
-        for (std::size_t i = first; i < last; ++i) {
-            const Event& event = eventAt(i);
-            sorted_[at[event.key >> BucketShift]++] = event;
-        }
-    });
-    // Then every bucket is sorted on its own, the buckets shared between the parts.
-    std::atomic<std::size_t> next{0};
-    runParts(parts, [&](std::size_t) {
-        std::vector<Event> scratch;
-        for (std::size_t bucket; (bucket = next.fetch_add(1)) < Buckets;) {
-            sortBucket(sorted_.get() + bucketStarts_[bucket],
-                       bucketStarts_[bucket + 1] - bucketStarts_[bucket], scratch);
-        }
-    });
     gathered_ = 0;
-    return parts;
 }
 
 void PolyglotBook::spill() {
-    sortGathered();
     const int fd = makeRunFile(spillDirectory_);
-    if (fd < 0 || !writeAll(fd, sorted_.get(), bucketStarts_[Buckets] * sizeof(Event))) {
+    bool written = fd >= 0;
+    // The buckets one after another, each sorted, are all the events sorted by key.
+    std::vector<Event> events;
+    std::vector<Event> scratch;
+    for (std::size_t bucket = 0; bucket < Buckets && written; ++bucket) {
+        sortBucket(bucket, events, scratch);
+        written = writeAll(fd, events.data(), events.size() * sizeof(Event));
+    }
+    dropGathered();
+    if (!written) {
         error_ = errno != 0 ? errno : EIO;
         if (fd >= 0) ::close(fd);
         return;
@@ -419,17 +403,21 @@ bool PolyglotBook::write(int fd) {
     if (runs_.empty() && error_ == 0) {
         // All in memory: the parts make the entries of their share of the buckets at once, and
         // their bytes go out in the order of the buckets.
-        const std::size_t parts = sortGathered();
+        const std::size_t parts = threadsFor(gathered_);
         std::vector<std::unique_ptr<BufferedFile>> made(parts);
         runParts(parts, [&](std::size_t part) {
             made[part] = std::make_unique<BufferedFile>(-1);
             BookAssembler book(rules_, *made[part]);
+            std::vector<Event> events;
+            std::vector<Event> scratch;
             const auto [firstBucket, lastBucket] = shareOf(Buckets, part, parts);
-            const Event* const end = sorted_.get() + bucketStarts_[lastBucket];
-            for (const Event* e = sorted_.get() + bucketStarts_[firstBucket]; e != end; ++e)
-                book.take(*e);
+            for (std::size_t bucket = firstBucket; bucket < lastBucket; ++bucket) {
+                sortBucket(bucket, events, scratch);
+                for (const Event& event : events) book.take(event);
+            }
             book.finish();
         });
+        dropGathered();
         errno = 0;
         for (const auto& bytes : made) {
             if (!writeAll(fd, bytes->bytes().data(), bytes->bytes().size())) return false;

@@ -46,25 +46,31 @@ class PolyglotBook {
 #pragma pack(pop)
 
     static constexpr std::size_t Buckets = 256;
+    static constexpr std::size_t ChunkEvents = 256;
 
   private:
-    // Sorts the gathered events into sorted_ and empties events_; returns the parts (threads)
-    // it took.
-    std::size_t sortGathered();
+    // Events of one bucket (the first byte of their key) in the order they came, in chunks that
+    // never move, so that gathering them copies nothing and takes only the memory filled.
+    struct Chunk {
+        Event events[ChunkEvents];
+    };
+
+    // Copies the gathered events of a bucket into `events`, sorted by key (in the order they
+    // came within one key), with `scratch` for the sorting.
+    void sortBucket(std::size_t bucket, std::vector<Event>& events,
+                    std::vector<Event>& scratch) const;
+    // Empties the buckets, keeping their chunks for the next run.
+    void dropGathered();
     void spill();
     bool mergeRuns();
 
     BookRules rules_;
     std::size_t capacity_;  // events gathered before a run is made
     std::string spillDirectory_;
-    // The events gathered since the last run, in the order they came, in blocks.
-    std::vector<std::unique_ptr<Event[]>> blocks_;
+    std::array<std::vector<std::unique_ptr<Chunk>>, Buckets> chunks_;
+    std::array<std::size_t, Buckets> lastFill_{};  // events in each bucket's last chunk
+    std::vector<std::unique_ptr<Chunk>> spare_;
     std::size_t gathered_ = 0;
-    // The same sorted: by their key's first byte into buckets, on several threads, then each
-    // bucket on its own (in the cache); bucketStarts_ holds where each bucket starts.
-    std::unique_ptr<Event[]> sorted_;
-    std::size_t sortedRoom_ = 0;  // events sorted_ has room for
-    std::array<std::size_t, Buckets + 1> bucketStarts_{};
     std::vector<int> runs_;   // descriptors of the runs' files, oldest first
     std::size_t merged_ = 0;  // runs merged into others
     int error_ = 0;           // errno of a failed run
