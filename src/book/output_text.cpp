@@ -30,9 +30,12 @@ void writeOutputText(std::string& out, const GameRecord& record, const GameText&
     const auto white = static_cast<std::int32_t>(whiteResultOf(result));
     out.append(reinterpret_cast<const char*>(&count), sizeof count);
     out.append(reinterpret_cast<const char*>(&white), sizeof white);
+    std::size_t at = out.size();
+    out.resize(at + PackedPly * count);
     for (const BookPly& ply : moves.plies) {
-        out.append(reinterpret_cast<const char*>(&ply.key), sizeof ply.key);
-        out.append(reinterpret_cast<const char*>(&ply.move), sizeof ply.move);
+        std::memcpy(out.data() + at, &ply.key, sizeof ply.key);
+        std::memcpy(out.data() + at + sizeof ply.key, &ply.move, sizeof ply.move);
+        at += PackedPly;
     }
     if (moves.recording.san) appendPgnExport(out, text.tags, result, moves.san);
 }

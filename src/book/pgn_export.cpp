@@ -1,6 +1,5 @@
 #include "book/pgn_export.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -69,6 +68,25 @@ class MoveTextLines {
     std::size_t lineLength_ = 0;
 };
 
+// The token of move number n: its digits and a dot.
+struct MoveNumberText {
+    char text[12];
+    std::size_t length;
+    operator std::string_view() const { return {text, length}; }
+};
+MoveNumberText moveNumber(int n) {
+    MoveNumberText number{};
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && count < 10);
+    while (count > 0) number.text[number.length++] = digits[--count];
+    number.text[number.length++] = '.';
+    return number;
+}
+
 }  // namespace
 
 const char* exportedResult(const GameRecord& record, const char* resultToken) {
@@ -89,6 +107,8 @@ int whiteResultOf(std::string_view result) {
 
 void appendPgnExport(std::string& out, const PgnTagList& tags, const char* result,
                      std::string_view san) {
+    // The tags' texts, and the moves with their numbers and line ends.
+    out.reserve(out.size() + 512 + san.size() + san.size() / 2);
     for (const RosterTag& roster : SevenTagRoster) {
         const char* value = findTag(&tags, roster.name);
         if (std::strcmp(roster.name, "Result") == 0) value = result;
@@ -102,13 +122,9 @@ void appendPgnExport(std::string& out, const PgnTagList& tags, const char* resul
     out += '\n';
     MoveTextLines lines(out);
     int ply = 0;
-    char number[16];
     for (std::size_t start = 0; start < san.size(); ++ply) {
         const std::size_t end = san.find(' ', start);
-        if (ply % 2 == 0) {
-            const int length = std::snprintf(number, sizeof number, "%d.", ply / 2 + 1);
-            lines.add(std::string_view(number, static_cast<std::size_t>(length)));
-        }
+        if (ply % 2 == 0) lines.add(moveNumber(ply / 2 + 1));
         lines.add(san.substr(start, end - start));
         start = end + 1;
     }
