@@ -33,35 +33,21 @@ constexpr std::size_t FewestEvents = 256;
 constexpr std::size_t BlockBytes = 64 * 1024;
 constexpr std::size_t EntryBytes = 16;
 
-// Sorts the events of one bucket (one first byte of the key) by key, keeping the order of events
-// of one key: passes of eight bits from the lowest, between the events and the scratch buffer,
-// skipping the bytes all events share.
-void sortByKey(Event* events, std::size_t size, std::vector<Event>& scratch) {
-    if (size < 2) return;
-    constexpr int Passes = 7;  // the first byte is the bucket's
-    constexpr std::size_t Digits = 256;
-    std::size_t counts[Passes][Digits] = {};
-    for (std::size_t i = 0; i < size; ++i) {
-        for (int pass = 0; pass < Passes; ++pass)
-            ++counts[pass][(events[i].key >> (8 * pass)) & 0xff];
+// Sorts a stretch of events by key, keeping the order of events of one key: by insertion where
+// it is short, as the stretches of one bucket's second byte nearly always are.
+void sortStretch(Event* first, Event* last) {
+    constexpr std::ptrdiff_t ShortStretch = 32;
+    auto byKey = [](const Event& a, const Event& b) { return a.key < b.key; };
+    if (last - first > ShortStretch) {
+        std::stable_sort(first, last, byKey);
+        return;
     }
-    if (scratch.size() < size) scratch.resize(size);
-    Event* from = events;
-    Event* to = scratch.data();
-    for (int pass = 0; pass < Passes; ++pass) {
-        std::size_t* const count = counts[pass];
-        const int shift = 8 * pass;
-        if (count[(events[0].key >> shift) & 0xff] == size) continue;
-        std::size_t place = 0;
-        for (std::size_t digit = 0; digit < Digits; ++digit) {
-            const std::size_t n = count[digit];
-            count[digit] = place;
-            place += n;
-        }
-        for (std::size_t i = 0; i < size; ++i) to[count[(from[i].key >> shift) & 0xff]++] = from[i];
-        std::swap(from, to);
+    for (Event* next = first + 1; next < last; ++next) {
+        const Event moving = *next;
+        Event* place = next;
+        for (; place != first && moving.key < place[-1].key; --place) *place = place[-1];
+        *place = moving;
     }
-    if (from != events) std::copy(from, from + size, events);
 }
 
 // The threads a step over `events` events takes: one for few, else one per processor, at most
@@ -327,15 +313,31 @@ void PolyglotBook::add(std::uint64_t key, std::uint16_t move, bool white, int po
     if (++gathered_ >= capacity_) spill();
 }
 
-void PolyglotBook::sortBucket(std::size_t bucket, std::vector<Event>& events,
-                              std::vector<Event>& scratch) const {
-    events.clear();
+void PolyglotBook::sortBucket(std::size_t bucket, std::vector<Event>& events) const {
+    // The events of the bucket by their key's second byte, in the order they came, then each
+    // stretch of one second byte sorted.
     const std::vector<std::unique_ptr<Chunk>>& chunks = chunks_[bucket];
+    auto chunkSize = [&](std::size_t i) {
+        return i + 1 == chunks.size() ? lastFill_[bucket] : ChunkEvents;
+    };
+    constexpr int Shift = BucketShift - 8;
+    std::size_t starts[257] = {};
     for (std::size_t i = 0; i < chunks.size(); ++i) {
-        const std::size_t count = i + 1 == chunks.size() ? lastFill_[bucket] : ChunkEvents;
-        events.insert(events.end(), chunks[i]->events, chunks[i]->events + count);
+        for (std::size_t j = 0; j < chunkSize(i); ++j)
+            ++starts[((chunks[i]->events[j].key >> Shift) & 0xff) + 1];
     }
-    sortByKey(events.data(), events.size(), scratch);
+    for (std::size_t digit = 0; digit < 256; ++digit) starts[digit + 1] += starts[digit];
+    events.resize(starts[256]);
+    std::size_t at[256];
+    std::copy(starts, starts + 256, at);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        for (std::size_t j = 0; j < chunkSize(i); ++j) {
+            const Event& event = chunks[i]->events[j];
+            events[at[(event.key >> Shift) & 0xff]++] = event;
+        }
+    }
+    for (std::size_t digit = 0; digit < 256; ++digit)
+        sortStretch(events.data() + starts[digit], events.data() + starts[digit + 1]);
 }
 
 void PolyglotBook::dropGathered() {
@@ -351,9 +353,8 @@ void PolyglotBook::spill() {
     bool written = fd >= 0;
     // The buckets one after another, each sorted, are all the events sorted by key.
     std::vector<Event> events;
-    std::vector<Event> scratch;
     for (std::size_t bucket = 0; bucket < Buckets && written; ++bucket) {
-        sortBucket(bucket, events, scratch);
+        sortBucket(bucket, events);
         written = writeAll(fd, events.data(), events.size() * sizeof(Event));
     }
     dropGathered();
@@ -409,10 +410,9 @@ bool PolyglotBook::write(int fd) {
             made[part] = std::make_unique<BufferedFile>(-1);
             BookAssembler book(rules_, *made[part]);
             std::vector<Event> events;
-            std::vector<Event> scratch;
             const auto [firstBucket, lastBucket] = shareOf(Buckets, part, parts);
             for (std::size_t bucket = firstBucket; bucket < lastBucket; ++bucket) {
-                sortBucket(bucket, events, scratch);
+                sortBucket(bucket, events);
                 for (const Event& event : events) book.take(event);
             }
             book.finish();

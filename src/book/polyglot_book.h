@@ -56,9 +56,8 @@ class PolyglotBook {
     };
 
     // Copies the gathered events of a bucket into `events`, sorted by key (in the order they
-    // came within one key), with `scratch` for the sorting.
-    void sortBucket(std::size_t bucket, std::vector<Event>& events,
-                    std::vector<Event>& scratch) const;
+    // came within one key).
+    void sortBucket(std::size_t bucket, std::vector<Event>& events) const;
     // Empties the buckets, keeping their chunks for the next run.
     void dropGathered();
     void spill();
