@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "e2e/run_program.h"
@@ -237,6 +238,21 @@ TEST_F(BookFiles, AFileThatCannotBeWrittenFailsTheRun) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"games.pgn", "k.pgn", "taken"}));
+}
+
+// A write that fails part-way (here a file size limit, as a full device would refuse it) ends the
+// run with the file's name, and leaves no file of the run behind.
+TEST_F(BookFiles, AWriteThatFailsPartWayLeavesNoFile) {
+    const std::string input = corpusFile("masters.pgn");
+    if (!readable(input)) GTEST_SKIP() << "no " << input;
+    const std::string command = "ulimit -f 200; trap '' XFSZ; '" + std::string(GAMESIFT_BINARY) +
+                                "' --no-source --pgn '" + path("k.pgn") + "' --polyglot '" +
+                                path("b.bin") + "' '" + input + "' 2> '" + path("err.txt") + "'";
+    const int status = std::system(("bash -c \"" + command + "\"").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(contentsOf(path("err.txt")), "write error: " + path("k.pgn") + ": File too large\n");
+    std::filesystem::remove(path("err.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 // A reader of the book source that goes away ends the run by SIGPIPE, and the files it was
