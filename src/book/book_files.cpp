@@ -21,14 +21,7 @@ void BookFiles::add(const char* text, std::size_t length) {
     if (failed()) return;
     const OutputText parts = readOutputText(text, length);
     if (pgn_ != nullptr) pgn_->write(parts.pgn.data(), parts.pgn.size());
-    if (book_ == nullptr) return;
-    for (std::uint32_t i = 0; i < parts.plyCount; ++i) {
-        const BookPly ply = parts.plyAt(i);
-        // White plays the even plies; the points are those of the side that played the move.
-        const bool white = i % 2 == 0;
-        const int result = white ? parts.whiteResult : -parts.whiteResult;
-        book_->add(ply.key, ply.move, white, result + 1);
-    }
+    if (book_ != nullptr) book_->addEvents(parts.events, parts.plyCount);
 }
 
 bool BookFiles::finish() {

@@ -3,23 +3,15 @@
 #include <cstring>
 
 #include "book/pgn_export.h"
+#include "book/polyglot_book.h"
 
 namespace {
 
-// A ply packed: the key's 8 bytes, then the move's 2, in the machine's order.
-constexpr std::size_t PackedPly = sizeof(std::uint64_t) + sizeof(std::uint16_t);
-// The head: the ply count (4 bytes) and the White result (4 bytes).
-constexpr std::size_t Head = 2 * sizeof(std::uint32_t);
+using Event = PolyglotBook::Event;
+// The head: the ply count.
+constexpr std::size_t Head = sizeof(std::uint32_t);
 
 }  // namespace
-
-BookPly OutputText::plyAt(std::uint32_t index) const {
-    BookPly ply;
-    const unsigned char* p = plies + PackedPly * index;
-    std::memcpy(&ply.key, p, sizeof ply.key);
-    std::memcpy(&ply.move, p + sizeof ply.key, sizeof ply.move);
-    return ply;
-}
 
 void writeOutputText(std::string& out, const GameRecord& record, const GameText& text) {
     out.clear();
@@ -27,15 +19,18 @@ void writeOutputText(std::string& out, const GameRecord& record, const GameText&
     const GameMoves& moves = *text.moves;
     const char* const result = exportedResult(record, text.result);
     const auto count = static_cast<std::uint32_t>(moves.plies.size());
-    const auto white = static_cast<std::int32_t>(whiteResultOf(result));
     out.append(reinterpret_cast<const char*>(&count), sizeof count);
-    out.append(reinterpret_cast<const char*>(&white), sizeof white);
+    // White plays the even plies; the points are those of the side that played the move.
+    const int whiteResult = whiteResultOf(result);
     std::size_t at = out.size();
-    out.resize(at + PackedPly * count);
-    for (const BookPly& ply : moves.plies) {
-        std::memcpy(out.data() + at, &ply.key, sizeof ply.key);
-        std::memcpy(out.data() + at + sizeof ply.key, &ply.move, sizeof ply.move);
-        at += PackedPly;
+    out.resize(at + sizeof(Event) * count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const bool white = i % 2 == 0;
+        const Event event{moves.plies[i].key, moves.plies[i].move,
+                          static_cast<std::uint8_t>((white ? whiteResult : -whiteResult) + 1),
+                          static_cast<std::uint8_t>(white ? 1 : 0)};
+        std::memcpy(out.data() + at, &event, sizeof event);
+        at += sizeof event;
     }
     if (moves.recording.san) appendPgnExport(out, text.tags, result, moves.san);
 }
@@ -43,12 +38,9 @@ void writeOutputText(std::string& out, const GameRecord& record, const GameText&
 OutputText readOutputText(const char* text, std::size_t length) {
     OutputText parts;
     if (length < Head) return parts;
-    std::int32_t white;
     std::memcpy(&parts.plyCount, text, sizeof parts.plyCount);
-    std::memcpy(&white, text + sizeof parts.plyCount, sizeof white);
-    parts.whiteResult = white;
-    parts.plies = reinterpret_cast<const unsigned char*>(text + Head);
-    const std::size_t pgnStart = Head + PackedPly * parts.plyCount;
+    parts.events = text + Head;
+    const std::size_t pgnStart = Head + sizeof(Event) * parts.plyCount;
     parts.pgn = std::string_view(text + pgnStart, length - pgnStart);
     return parts;
 }

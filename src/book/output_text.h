@@ -9,17 +9,15 @@
 #include "pgn/game_record.h"
 
 // The text a game hands to the outputs besides the book source, made where the game is read (on
-// a worker, in parallel) and taken apart by the writer for a kept game: its White result, its
-// book plies and its PGN export, in one run of bytes that a batch of games can carry.
+// a worker, in parallel) and taken apart by the writer for a kept game: its book plies as the
+// book's events (with the points each scored by the exported result) and its PGN export, in one
+// run of bytes that a batch of games can carry.
 
 // OutputText: one game's outputs text taken apart; the views point into the text.
 struct OutputText {
-    int whiteResult = 0;                   // +1, 0 or -1, of the exported result
-    std::uint32_t plyCount = 0;            // book plies
-    const unsigned char* plies = nullptr;  // plyCount packed plies, read by plyAt
-    std::string_view pgn;                  // the game in PGN export format
-
-    BookPly plyAt(std::uint32_t index) const;
+    std::uint32_t plyCount = 0;    // book plies
+    const char* events = nullptr;  // their PolyglotBook events, one after another, unaligned
+    std::string_view pgn;          // the game in PGN export format
 };
 
 // Makes `out` the outputs text of a game: empty when the reader recorded nothing for the outputs.

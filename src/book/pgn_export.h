@@ -7,8 +7,8 @@
 #include "pgn/tags.h"
 
 // The result a kept game is exported with, and weighed by in the Polyglot book: its result token
-// when that is one of "1-0", "0-1", "1/2-1/2" and "*" ("1/2-1/2" for "1/2"); "*" for a game cut at an illegal move (its
-// result is unknown), a game without a result token and any other token.
+// when that is one of "1-0", "0-1", "1/2-1/2" and "*" ("1/2-1/2" for "1/2"); "*" for a game cut at
+// an illegal move (its result is unknown), a game without a result token and any other token.
 const char* exportedResult(const GameRecord& record, const char* resultToken);
 
 // White's result in points as the book counts it: +1 for "1-0", -1 for "0-1", 0 for anything else.

@@ -23,7 +23,9 @@ constexpr std::uint32_t CountLimit = 16384;
 // The first byte of a key, which picks its bucket.
 constexpr int BucketShift = 56;
 constexpr std::size_t Buckets = PolyglotBook::Buckets;
-constexpr std::size_t ChunkEvents = PolyglotBook::ChunkEvents;
+// The gathered events are kept in blocks of this many: they never move, and only the blocks
+// filled take memory.
+constexpr std::size_t BlockEvents = 1 << 16;
 
 // Runs held at once; one more merges them all into one, so few descriptors are ever open.
 constexpr std::size_t MostRuns = 64;
@@ -286,9 +288,8 @@ class BookAssembler {
 PolyglotBook::PolyglotBook(const BookRules& rules, std::size_t memoryBytes,
                            std::string spillDirectory)
     : rules_(rules),
-      // The chunks filled, and those the buckets have begun.
-      capacity_(std::max(memoryBytes / sizeof(Event), Buckets * ChunkEvents + FewestEvents) -
-                Buckets * ChunkEvents),
+      // The events in the order they came, and partitioned by their first byte.
+      capacity_(std::max(memoryBytes / (2 * sizeof(Event)), FewestEvents)),
       spillDirectory_(std::move(spillDirectory)) {}
 
 PolyglotBook::~PolyglotBook() {
@@ -296,59 +297,88 @@ PolyglotBook::~PolyglotBook() {
 }
 
 void PolyglotBook::add(std::uint64_t key, std::uint16_t move, bool white, int points) {
-    if (error_ != 0) return;
-    const std::size_t bucket = key >> BucketShift;
-    std::vector<std::unique_ptr<Chunk>>& chunks = chunks_[bucket];
-    if (chunks.empty() || lastFill_[bucket] == ChunkEvents) {
-        if (spare_.empty()) {
-            chunks.push_back(std::make_unique<Chunk>());
-        } else {
-            chunks.push_back(std::move(spare_.back()));
-            spare_.pop_back();
-        }
-        lastFill_[bucket] = 0;
+    const Event event{key, move, static_cast<std::uint8_t>(points),
+                      static_cast<std::uint8_t>(white ? 1 : 0)};
+    addEvents(&event, 1);
+}
+
+void PolyglotBook::addEvents(const void* events, std::size_t count) {
+    const char* from = static_cast<const char*>(events);
+    while (count > 0 && error_ == 0) {
+        const std::size_t inBlock = gathered_ % BlockEvents;
+        if (inBlock == 0 && gathered_ / BlockEvents == blocks_.size())
+            blocks_.push_back(std::make_unique<Event[]>(BlockEvents));
+        const std::size_t room = std::min(BlockEvents - inBlock, capacity_ - gathered_);
+        const std::size_t taken = std::min(room, count);
+        std::memcpy(&blocks_[gathered_ / BlockEvents][inBlock], from, taken * sizeof(Event));
+        from += taken * sizeof(Event);
+        count -= taken;
+        gathered_ += taken;
+        if (gathered_ >= capacity_) spill();
     }
-    chunks.back()->events[lastFill_[bucket]++] = Event{key, move, static_cast<std::uint8_t>(points),
-                                                       static_cast<std::uint8_t>(white ? 1 : 0)};
-    if (++gathered_ >= capacity_) spill();
+}
+
+std::size_t PolyglotBook::partition() {
+    const std::size_t size = gathered_;
+    auto eventAt = [this](std::size_t i) -> const Event& {
+        return blocks_[i / BlockEvents][i % BlockEvents];
+    };
+    const std::size_t parts = threadsFor(size);
+    // Left unset: the parts' writes touch its pages first, on their threads.
+    if (sortedRoom_ < size) {
+        sorted_.reset();
+        sorted_.reset(new Event[size]);
+        sortedRoom_ = size;
+    }
+    // Each part counts the first bytes of its share; a bucket then holds every part's events in
+    // the order of the parts, so the events of one key stay in the order they came.
+    std::vector<std::array<std::size_t, Buckets>> places(parts);
+    runParts(parts, [&](std::size_t part) {
+        places[part].fill(0);
+        const auto [first, last] = shareOf(size, part, parts);
+        for (std::size_t i = first; i < last; ++i) ++places[part][eventAt(i).key >> BucketShift];
+    });
+    std::size_t place = 0;
+    for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
+        bucketStarts_[bucket] = place;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const std::size_t count = places[part][bucket];
+            places[part][bucket] = place;
+            place += count;
+        }
+    }
+    bucketStarts_[Buckets] = place;
+    runParts(parts, [&](std::size_t part) {
+        const auto [first, last] = shareOf(size, part, parts);
+        std::array<std::size_t, Buckets>& at = places[part];
+        for (std::size_t i = first; i < last; ++i) {
+            const Event& event = eventAt(i);
+            sorted_[at[event.key >> BucketShift]++] = event;
+        }
+    });
+    gathered_ = 0;
+    return parts;
 }
 
 void PolyglotBook::sortBucket(std::size_t bucket, std::vector<Event>& events) const {
     // The events of the bucket by their key's second byte, in the order they came, then each
     // stretch of one second byte sorted.
-    const std::vector<std::unique_ptr<Chunk>>& chunks = chunks_[bucket];
-    auto chunkSize = [&](std::size_t i) {
-        return i + 1 == chunks.size() ? lastFill_[bucket] : ChunkEvents;
-    };
+    const Event* const first = sorted_.get() + bucketStarts_[bucket];
+    const Event* const last = sorted_.get() + bucketStarts_[bucket + 1];
     constexpr int Shift = BucketShift - 8;
     std::size_t starts[257] = {};
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        for (std::size_t j = 0; j < chunkSize(i); ++j)
-            ++starts[((chunks[i]->events[j].key >> Shift) & 0xff) + 1];
-    }
+    for (const Event* e = first; e != last; ++e) ++starts[((e->key >> Shift) & 0xff) + 1];
     for (std::size_t digit = 0; digit < 256; ++digit) starts[digit + 1] += starts[digit];
     events.resize(starts[256]);
     std::size_t at[256];
     std::copy(starts, starts + 256, at);
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        for (std::size_t j = 0; j < chunkSize(i); ++j) {
-            const Event& event = chunks[i]->events[j];
-            events[at[(event.key >> Shift) & 0xff]++] = event;
-        }
-    }
+    for (const Event* e = first; e != last; ++e) events[at[(e->key >> Shift) & 0xff]++] = *e;
     for (std::size_t digit = 0; digit < 256; ++digit)
         sortStretch(events.data() + starts[digit], events.data() + starts[digit + 1]);
 }
 
-void PolyglotBook::dropGathered() {
-    for (std::vector<std::unique_ptr<Chunk>>& chunks : chunks_) {
-        for (std::unique_ptr<Chunk>& chunk : chunks) spare_.push_back(std::move(chunk));
-        chunks.clear();
-    }
-    gathered_ = 0;
-}
-
 void PolyglotBook::spill() {
+    partition();
     const int fd = makeRunFile(spillDirectory_);
     bool written = fd >= 0;
     // The buckets one after another, each sorted, are all the events sorted by key.
@@ -357,7 +387,6 @@ void PolyglotBook::spill() {
         sortBucket(bucket, events);
         written = writeAll(fd, events.data(), events.size() * sizeof(Event));
     }
-    dropGathered();
     if (!written) {
         error_ = errno != 0 ? errno : EIO;
         if (fd >= 0) ::close(fd);
@@ -404,7 +433,7 @@ bool PolyglotBook::write(int fd) {
     if (runs_.empty() && error_ == 0) {
         // All in memory: the parts make the entries of their share of the buckets at once, and
         // their bytes go out in the order of the buckets.
-        const std::size_t parts = threadsFor(gathered_);
+        const std::size_t parts = partition();
         std::vector<std::unique_ptr<BufferedFile>> made(parts);
         runParts(parts, [&](std::size_t part) {
             made[part] = std::make_unique<BufferedFile>(-1);
@@ -417,7 +446,6 @@ bool PolyglotBook::write(int fd) {
             }
             book.finish();
         });
-        dropGathered();
         errno = 0;
         for (const auto& bytes : made) {
             if (!writeAll(fd, bytes->bytes().data(), bytes->bytes().size())) return false;

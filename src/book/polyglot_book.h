@@ -29,6 +29,8 @@ class PolyglotBook {
     // One ply of a kept game: the key of its position, its move code, whether White played it and
     // the points it scored for the side that played it (2 win, 1 draw or unknown, 0 loss).
     void add(std::uint64_t key, std::uint16_t move, bool white, int points);
+    // The same for `count` events stored one after another (see Event), at any alignment.
+    void addEvents(const void* events, std::size_t count);
     // Writes the book to descriptor fd. False when a write (of the book or of a run) failed:
     // errno then says why.
     bool write(int fd);
@@ -46,30 +48,27 @@ class PolyglotBook {
 #pragma pack(pop)
 
     static constexpr std::size_t Buckets = 256;
-    static constexpr std::size_t ChunkEvents = 256;
 
   private:
-    // Events of one bucket (the first byte of their key) in the order they came, in chunks that
-    // never move, so that gathering them copies nothing and takes only the memory filled.
-    struct Chunk {
-        Event events[ChunkEvents];
-    };
-
-    // Copies the gathered events of a bucket into `events`, sorted by key (in the order they
+    // Partitions the gathered events by their key's first byte into sorted_ (in the order they
+    // came within a bucket), on several threads, and empties the blocks; returns the parts
+    // (threads) it took.
+    std::size_t partition();
+    // Copies the events of a partitioned bucket into `events`, sorted by key (in the order they
     // came within one key).
     void sortBucket(std::size_t bucket, std::vector<Event>& events) const;
-    // Empties the buckets, keeping their chunks for the next run.
-    void dropGathered();
     void spill();
     bool mergeRuns();
 
     BookRules rules_;
     std::size_t capacity_;  // events gathered before a run is made
     std::string spillDirectory_;
-    std::array<std::vector<std::unique_ptr<Chunk>>, Buckets> chunks_;
-    std::array<std::size_t, Buckets> lastFill_{};  // events in each bucket's last chunk
-    std::vector<std::unique_ptr<Chunk>> spare_;
+    // The events gathered since the last run, in the order they came, in blocks that never move.
+    std::vector<std::unique_ptr<Event[]>> blocks_;
     std::size_t gathered_ = 0;
+    std::unique_ptr<Event[]> sorted_;
+    std::size_t sortedRoom_ = 0;  // events sorted_ has room for
+    std::array<std::size_t, Buckets + 1> bucketStarts_{};
     std::vector<int> runs_;   // descriptors of the runs' files, oldest first
     std::size_t merged_ = 0;  // runs merged into others
     int error_ = 0;           // errno of a failed run
