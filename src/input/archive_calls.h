@@ -4,8 +4,9 @@
 #include <archive_entry.h>
 
 // ArchiveCalls: the libarchive functions the reading of compressed input calls. The library is
-// loaded the first time compressed input comes, not with the program: it brings a dozen more
-// (libxml2 and ICU among them) whose start-up and address space a plain PGN file should not pay.
+// loaded the first time input it reads comes (bzip2, xz, an archive), not with the program: it
+// brings a dozen more (libxml2 and ICU among them) whose start-up and address space a plain PGN
+// file, or a gzip or zstd one, should not pay.
 struct ArchiveCalls {
     decltype(&archive_read_new) readNew;
     decltype(&archive_read_free) readFree;
@@ -23,8 +24,13 @@ struct ArchiveCalls {
     decltype(&archive_entry_filetype) fileType;
     decltype(&archive_format) format;
     decltype(&archive_errno) errorNumber;
+    decltype(&archive_error_string) errorString;
     decltype(&archive_set_error) setError;
+    decltype(&archive_filter_code) filterCode;
+    decltype(&archive_filter_bytes) filterBytes;
+    decltype(&archive_entry_pathname) pathname;
 };
 
-// The calls, loaded once (any thread may ask); null when the library cannot be loaded.
-const ArchiveCalls* archiveCalls();
+// The calls, loaded once (any thread may ask); null when the library cannot be loaded, with
+// `failure` saying why (see loadLibrary).
+const ArchiveCalls* archiveCalls(int& failure);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "input/byte_source.h"
-#include "input/packed_input.h"
+#include "input/descriptor_input.h"
 #include "input/stream_decoder.h"
 
 // DecodedStream: the text of a gzip or zstd stream, decoded as its compressed bytes come and
@@ -16,16 +16,17 @@ class DecodedStream {
     static constexpr std::size_t BufferSize = 256 * 1024;
 
     // Reads the stream from input (which must outlive it); `decoder` must not be null.
-    DecodedStream(PackedInput& input, std::unique_ptr<StreamDecoder> decoder);
+    DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecoder> decoder);
 
     // Decodes the text's first bytes until they tell whether they are packed themselves (an
-    // archive, or compressed again; see judgeStart), the text ends or fails, or an input that
-    // waits for data stays silent after some came. The first window hands them out again.
+    // archive, or compressed again; see judgeStart) or the text ends or fails, however slowly
+    // the input comes. The first window hands them out again.
     const std::vector<unsigned char>& readStart();
 
     // The next decoded bytes (never empty); false at the text's end, or when reading failed.
     bool next(ByteWindow& window);
-    // EIO for damaged or truncated data, ENOMEM, the input's error; 0 after a clean end.
+    // A described failure for damaged or truncated data (see read_failure.h), ENOMEM, the
+    // input's error; 0 after a clean end.
     int error() const { return error_; }
 
   private:
@@ -34,8 +35,10 @@ class DecodedStream {
     // Reads more input behind what the decoder has not taken; false at its end or a failure.
     bool readMore();
     void end(int error);
+    // The failure of damage to the stream: what is wrong, after the format's name.
+    int damage(const char* what) const;
 
-    PackedInput& input_;
+    DescriptorInput& input_;
     std::unique_ptr<StreamDecoder> decoder_;
     std::unique_ptr<unsigned char[]> in_;
     std::unique_ptr<unsigned char[]> out_;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chess/geometry.h"
+#include "pgn/skip_marks.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -62,12 +63,12 @@ static int prepareTables() {
     return built;
 }
 
-GameReader::GameReader(int maxPly, MoveRecording recording)
-    : board_((prepareTables(), Board())), maxPly_(maxPly) {
+GameReader::GameReader(int maxPly, const GameChooser* chooser, MoveRecording recording)
+    : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {
     replay_.moves.recording = recording;
 }
 
-bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
+bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
     for (;;) {
         std::size_t length;
         switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
@@ -75,6 +76,10 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
                 if (!playMove(board_, maxPly_, replay_, token_)) {
                     sink.note(NoteKind::IllegalMove, token_, length);
                     return true;
+                }
+                if (withMarks) {
+                    const std::uint32_t mark = chooser_->markOf(board_.hashCode.value());
+                    if (mark != 0) lastMark_ = mark;
                 }
                 break;
             case GameResult:
@@ -99,37 +104,59 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
     }
 }
 
+bool GameReader::skipToken(PgnInput& input, bool inVariation, int& depth, SkipEnd& end) {
+    std::size_t length;
+    switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
+        case GameResult:
+            std::memcpy(resultText_, token_, length + 1);
+            end = SkipEnd::Result;
+            return true;
+        case EndOfInput:
+            end = SkipEnd::EndOfInput;
+            return true;
+        case Unrecognized:
+            if (token_[0] == '[') {
+                // So that a "(" never closed, or a game without a result, cannot swallow the
+                // games after it.
+                input.pushBack('[');
+                end = SkipEnd::TagBracket;
+                return true;
+            }
+            if (inVariation) {
+                if (token_[0] == '(') {
+                    ++depth;
+                } else if (token_[0] == ')' && --depth == 0) {
+                    end = SkipEnd::VariationClosed;
+                    return true;
+                }
+            }
+            return false;
+        case MoveNumber:
+        case SanMove:
+        case Comment:
+        case MateSign:
+            return false;
+    }
+    return false;
+}
+
 GameReader::SkipEnd GameReader::skipMoveText(PgnInput& input, bool inVariation) {
     int depth = 1;
+    SkipEnd end = SkipEnd::EndOfInput;
     for (;;) {
-        std::size_t length;
-        switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
-            case GameResult:
-                std::memcpy(resultText_, token_, length + 1);
-                return SkipEnd::Result;
-            case EndOfInput:
-                return SkipEnd::EndOfInput;
-            case Unrecognized:
-                if (token_[0] == '[') {
-                    // So that a "(" never closed, or a game without a result, cannot swallow the
-                    // games after it.
-                    input.pushBack('[');
-                    return SkipEnd::TagBracket;
-                }
-                if (inVariation) {
-                    if (token_[0] == '(') {
-                        ++depth;
-                    } else if (token_[0] == ')' && --depth == 0) {
-                        return SkipEnd::VariationClosed;
-                    }
-                }
-                break;
-            case MoveNumber:
-            case SanMove:
-            case Comment:
-            case MateSign:
-                break;
-        }
+        // The buffered text before the first skip mark holds nothing that matters: it is passed
+        // over up to the start of the mark's word, a token's start, and the tokens from there are
+        // read as ever until the one that holds the mark has been read. Without a mark in the
+        // buffer the same goes for its last word, which may go on past it.
+        const unsigned char* const from = input.cursor();
+        const unsigned char* const mark = findSkipMark(from, input.limit(), inVariation);
+        const unsigned char* word = mark;
+        while (word != from && !isWhiteSpace(word[-1])) --word;
+        const std::uint64_t markOffset = input.offset() + static_cast<std::uint64_t>(mark - from);
+        input.advanceTo(word);
+        do {
+            if (skipToken(input, inVariation, depth, end)) return end;
+        } while (input.offset() <= markOffset);
     }
 }
 
@@ -143,10 +170,17 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     record.trailing = input.atEnd();
     readTags(input, tags_);
     record.leftOut = isLeftOut(tags_);
-    if (record.leftOut) {
+    const TagVerdict verdict =
+        record.leftOut || chooser_ == nullptr ? TagVerdict::Chosen : chooser_->chooseByTags(tags_);
+    if (record.leftOut || verdict == TagVerdict::NotChosen) {
+        record.notChosen = !record.leftOut;
         skipMoveText(input, false);
     } else {
-        record.cut = readMoveText(input, sink);
+        // One call of the move reading, whose work the compiler may then build in here.
+        const bool byPositions = verdict == TagVerdict::ByPositions;
+        lastMark_ = 0;
+        record.cut = readMoveText(input, sink, byPositions);
+        if (byPositions) record.notChosen = !chooser_->chooseByMark(lastMark_);
     }
     record.end = input.offset();
     record.endedInput = input.atEnd();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "book/line_output.h"
+#include "input/read_failure.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ bool sameFile(FILE* out, FILE* err) {
 }  // namespace
 
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
-    : filter_(settings.samplePercent, settings.rememberedGames),
+    : filter_(settings.samplePercent, settings.rememberedGames, settings.minPlies),
+      minPlies_(settings.minPlies),
       sourceWanted_(settings.source),
       out_(outputOf(out)),
       err_(outputOf(err)),
@@ -118,6 +120,11 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
         ++stats_.leftOut;
         return;
     }
+    // So does one the command line's rules did not choose.
+    if (record.notChosen) {
+        ++stats_.notChosen;
+        return;
+    }
     switch (filter_.choose(record.signature, record.moveCount)) {
         case GameChoice::Duplicate:
             ++stats_.duplicates;
@@ -167,7 +174,7 @@ int GameWriter::finish(int readError) {
             writeLine(err_.stream, "write error: ", std::strerror(writeError_));
         status = 1;
     } else if (readError != 0) {
-        writeLine(err_.stream, "read error: ", std::strerror(readError));
+        writeLine(err_.stream, "read error: ", readFailureText(readError).c_str());
         status = 1;
     } else if (!finishFiles()) {
         status = 1;

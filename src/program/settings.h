@@ -4,6 +4,7 @@
 
 #include "book/book_rules.h"
 #include "book/game_filter.h"
+#include "book/selection.h"
 #include "pgn/game_moves.h"
 
 // Megabytes the Polyglot book's plies take in memory before they go to temporary files.
@@ -17,6 +18,8 @@ struct Settings {
     bool progress = true;   // cleared by --no-progress: no status line on a terminal
     // --remember: games the duplicate filter remembers; 0 remembers every game.
     uint32_t rememberedGames = DuplicateFilterLimit;
+    int minPlies = MinGamePlies;  // --min-plies: the shortest game kept; 0 keeps every length
+    Selection selection{};        // the rules that choose games by their tags
     // The outputs besides the book source.
     bool source = true;                      // cleared by --no-source: nothing on standard output
     const char* polyglotFile = nullptr;      // --polyglot: the Polyglot book of the kept games
