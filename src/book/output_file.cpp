@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/removal_on_signal.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -49,17 +50,8 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::flush() {
-    const char* p = held_.data();
-    std::size_t left = held_.size();
-    while (left > 0 && error_ == 0) {
-        const ssize_t written = ::write(fd_, p, left);
-        if (written < 0) {
-            if (errno != EINTR) error_ = errno;
-            continue;
-        }
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (error_ == 0 && !writeAll(fd_, held_.data(), held_.size()))
+        error_ = errno != 0 ? errno : EIO;
     held_.clear();
 }
 

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/write_all.h"
+
 namespace {
 
 using Event = PolyglotBook::Event;
@@ -81,20 +83,6 @@ void runParts(std::size_t parts, Work work) {
 // The share of `size` items that part `part` of `parts` takes: [first, second).
 std::pair<std::size_t, std::size_t> shareOf(std::size_t size, std::size_t part, std::size_t parts) {
     return {size * part / parts, size * (part + 1) / parts};
-}
-
-bool writeAll(int fd, const void* data, std::size_t length) {
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t written = ::write(fd, p, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // A file made for a run, gone from its directory at once. -1 with errno when it cannot be made.
