@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
@@ -22,8 +21,6 @@ using Game = std::vector<Move>;
 // Sixteen random legal games of up to 100 plies.
 const std::vector<Game>& games() {
     static const std::vector<Game> all = [] {
-        initMasks();
-        initGeometry();
         std::vector<Game> out;
         uint64_t seed = 0x9E3779B97F4A7C15u;
         for (int g = 0; g < 16; ++g) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "chess/geometry.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -55,14 +54,7 @@ bool isLeftOut(const PgnTagList& tags) {
     return variant != nullptr && !namesChess(variant);
 }
 
-// The tables must exist before the first Board. They are built once: readers on other threads
-// may be reading them while a later reader is made.
-static int prepareTables() {
-    static const int built = (initMasks(), initGeometry(), 0);
-    return built;
-}
-
-GameReader::GameReader(int maxPly) : board_((prepareTables(), Board())), maxPly_(maxPly) {}
+GameReader::GameReader(int maxPly) : maxPly_(maxPly) {}
 
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
     for (;;) {

@@ -5,8 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "chess/geometry.h"
-
 // The replay keeps the check answer its move texts give for the next position: checks by bishops,
 // a pawn, a knight and a queen, and a mate, some inside the printed plies and some after.
 TEST(GameReplay, TheCheckAnswerKeptAfterEachMoveIsTheBoardsOwn) {
@@ -15,8 +13,6 @@ TEST(GameReplay, TheCheckAnswerKeptAfterEachMoveIsTheBoardsOwn) {
         "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#",
         "e4 f5 exf5 Kf7 Nf3 Kf6 Be2 Nc6 O-O e6 fxe6+ Kxe6 Re1 Kf7 Bc4+ d5 Bxd5+ Qxd5 Ng5+ Kg6",
     };
-    initMasks();
-    initGeometry();
     for (int maxPly : {0, 5, 40}) {
         for (const char* game : games) {
             Board board;
