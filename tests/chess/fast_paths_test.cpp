@@ -14,23 +14,9 @@
 #include "chess/movegen.h"
 #include "chess/reaching.h"
 #include "chess_test_util.h"
+#include "successors.h"
 
 namespace {
-
-// The positions of a move tree down to a depth, expanded through the full generation.
-void collect(const Board& board, int depth, std::vector<Board>& out) {
-    out.push_back(board);
-    if (depth == 0) return;
-    Board b = board;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(b).generateAllMoves(moves);
-    for (int i = 0; i < count; ++i) {
-        if (!isLegalByGeneration(b, moves[i].from, moves[i].to)) continue;
-        Board next = b;
-        doMove(next, moves[i]);
-        collect(next, depth - 1, out);
-    }
-}
 
 // The straightforward trial: make the move on a copy and ask whether the mover's king is attacked.
 bool attackedOnCopy(const Board& board, const Move& move) {
@@ -94,8 +80,7 @@ constexpr TreeCase Trees[] = {
 class LegalityTree : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
-    std::vector<Board> positions;
-    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    std::vector<Board> positions = positionsWithin(boardFromFen(GetParam().fen), GetParam().depth);
     long legal = 0;
     for (const Board& position : positions)
         ASSERT_TRUE(agreeEverywhere(position, legal)) << GetParam().fen;
@@ -108,8 +93,7 @@ TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
 // and for the generated castlings; outside check, the one-line road for the moves it covers.
 // The check answer handed to doMove leaves the board that doMove and checkStatus leave.
 TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
-    std::vector<Board> positions;
-    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    std::vector<Board> positions = positionsWithin(boardFromFen(GetParam().fen), GetParam().depth);
     for (Board& position : positions) {
         std::vector<Move> tries;
         Bitboard own = position.occupied[position.sideToMove];
@@ -155,8 +139,7 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
 
 // Every square, both colours, every kind: the set equals the filtered list.
 TEST_P(LegalityTree, ReachingOfKindAgreesWithPiecesReaching) {
-    std::vector<Board> positions;
-    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    std::vector<Board> positions = positionsWithin(boardFromFen(GetParam().fen), GetParam().depth);
     for (const Board& position : positions) {
         for (Square target = A8; target <= H1; ++target) {
             for (ColorType colour : {White, Black}) {

@@ -7,6 +7,7 @@
 #include "chess/make_move.h"
 #include "chess/movegen.h"
 #include "chess_test_util.h"
+#include "successors.h"
 
 TEST(Legality, Cases) {
     struct Case {
@@ -109,16 +110,6 @@ TEST(Legality, FastPathAgreesWithGeneration) {
     };
     for (const char* fen : AgreementPositions) {
         SCOPED_TRACE(fen);
-        Board root = boardFromFen(fen);
-        compare(root);
-        Move moves[MaxMoves];
-        const int count = MoveGenerator(root).generateAllMoves(moves);
-        for (int i = 0; i < count; ++i) {
-            if (!isLegal(root, moves[i].from, moves[i].to)) continue;
-            Board next = root;
-            doMove(next, moves[i]);
-            SCOPED_TRACE(squareName(moves[i].from) + squareName(moves[i].to));
-            compare(next);
-        }
+        for (Board& position : withLegalSuccessors(boardFromFen(fen))) compare(position);
     }
 }

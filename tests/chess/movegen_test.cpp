@@ -10,6 +10,7 @@
 #include "chess/movegen.h"
 #include "chess/square_lists.h"
 #include "chess_test_util.h"
+#include "successors.h"
 
 static std::string moveText(const Move& m) {
     std::string s = squareName(m.from) + squareName(m.to);
@@ -290,25 +291,6 @@ static int walkedPiecesReaching(const Board& b, Square s, ColorType colour, Squa
     return n;
 }
 
-static void comparePiecesReaching(Board& b, int depth) {
-    for (Square s = A8; s <= H1; ++s)
-        for (ColorType colour : {Black, White}) {
-            Square fast[MaxReaching], walked[MaxReaching];
-            const int n = piecesReaching(b, s, colour, fast);
-            const int m = walkedPiecesReaching(b, s, colour, walked);
-            ASSERT_EQ(squareNames(fast, n), squareNames(walked, m)) << squareName(s) << int{colour};
-        }
-    if (depth == 0) return;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(b).generateAllMoves(moves);
-    for (int i = 0; i < count; ++i) {
-        if (!isLegal(b, moves[i].from, moves[i].to)) continue;
-        Board next = b;
-        doMove(next, moves[i]);
-        comparePiecesReaching(next, depth - 1);
-    }
-}
-
 TEST(MoveGeneration, PiecesReachingAgreesWithRayWalk) {
     const char* fens[] = {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -318,7 +300,14 @@ TEST(MoveGeneration, PiecesReachingAgreesWithRayWalk) {
     };
     for (const char* fen : fens) {
         SCOPED_TRACE(fen);
-        Board b = boardFromFen(fen);
-        comparePiecesReaching(b, 2);
+        for (const Board& b : positionsWithin(boardFromFen(fen), 2))
+            for (Square s = A8; s <= H1; ++s)
+                for (ColorType colour : {Black, White}) {
+                    Square fast[MaxReaching], walked[MaxReaching];
+                    const int n = piecesReaching(b, s, colour, fast);
+                    const int m = walkedPiecesReaching(b, s, colour, walked);
+                    ASSERT_EQ(squareNames(fast, n), squareNames(walked, m))
+                        << squareName(s) << int{colour};
+                }
     }
 }
