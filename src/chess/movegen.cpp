@@ -160,11 +160,6 @@ int squaresBetween(Square from, Square to, Square* out) {
     return n;
 }
 
-static inline Move makeMove(Square from, Square to, PieceType promotion, PieceType moved,
-                            PieceType captured, MoveType type) {
-    return Move{from, to, promotion, moved, captured, type, 0, 0};
-}
-
 bool castlingAllowed(const Board& b, bool kingSide) {
     const ColorType side = b.sideToMove;
     const CastlingSquares& cs = castlingSquares(side, kingSide);
@@ -192,14 +187,14 @@ int MoveGenerator::generateAllMoves(Move* out) {
         const int count = pieceTargets(b, from, targets);
         for (int i = 0; i < count; ++i) {
             const Square t = targets[i];
+            // createMove classifies each, en passant included; a promotion is listed once per
+            // piece.
             const PieceType captured = typeOf(b.contents[t]);
             if (moved == Pawn && promotesOn(side, t)) {
                 for (PieceType promo : {Queen, Rook, Bishop, Knight})
-                    out[n++] = makeMove(from, t, promo, Pawn, captured, Promotion);
-            } else if (moved == Pawn && fileOf(t) != fileOf(from) && captured == Empty) {
-                out[n++] = makeMove(from, t, InvalidPiece, Pawn, Pawn, EnPassant);
+                    out[n++] = createMove(b, from, t, promo, Pawn, captured);
             } else {
-                out[n++] = makeMove(from, t, InvalidPiece, moved, captured, Normal);
+                out[n++] = createMove(b, from, t, InvalidPiece, moved, captured);
             }
         }
     }
@@ -271,7 +266,7 @@ int MoveGenerator::generateEvasions(Move* out) {
             Bitboard takers = PawnAttackers[own][T] & b.pieces.pawns(own);
             for (Square S = takers.popLast(); S != InvalidSquare; S = takers.popLast())
                 if (!exposesKing(b, S, T))
-                    out[n++] = makeMove(S, T, InvalidPiece, Pawn, Pawn, EnPassant);
+                    out[n++] = createMove(b, S, T, InvalidPiece, Pawn, Empty);
         }
 
         const PieceType checkerKind = typeOf(b.contents[C]);
