@@ -93,8 +93,6 @@ bool samePosition(Board a, Board b) {
     return std::memcmp(&a, &b, sizeof(Board)) == 0;
 }
 
-bool isPromotionPiece(PieceType piece) { return piece >= Knight && piece <= Queen; }
-
 // Every legal move of every position, written and read back, once at start-up.
 void checkRoundTrips() {
     for (Board& board : *positions) {

@@ -71,8 +71,6 @@ static bool generatorLists(const Board& b, const Move& candidate) {
     return isPieceTarget(b, candidate.from, candidate.to);
 }
 
-static bool isPromotionPiece(PieceType piece) { return piece >= Knight && piece <= Queen; }
-
 bool isLegal(Board& board, const Move& move) {
     if (!onBoard(move.from) || !onBoard(move.to) || board.contents[move.from] == NoPiece)
         return false;

@@ -47,6 +47,9 @@ inline constexpr std::array<Piece, 16> MakePieceTable = [] {
 
 constexpr Piece makePiece(PieceType type, ColorType c) { return MakePieceTable[2 * type + c]; }
 
+// Whether a pawn may become a piece of the kind: a knight, bishop, rook or queen.
+constexpr bool isPromotionPiece(PieceType kind) { return kind >= Knight && kind <= Queen; }
+
 // Letters of the piece kinds, indexed by PieceType.
 inline constexpr char PieceLetters[9] = "?PNBRQK?";
 

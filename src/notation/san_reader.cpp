@@ -15,10 +15,6 @@
 // A byte of the text as an unsigned value, so that bytes 128..255 fall in no character class.
 static constexpr int byteAt(const char* p) { return static_cast<unsigned char>(*p); }
 
-static constexpr bool isPromotionPiece(PieceType piece) {
-    return piece >= Knight && piece <= Queen;
-}
-
 static bool sameText(const char* a, const char* b) {
     while (*a != '\0' && *a == *b) {
         ++a;
