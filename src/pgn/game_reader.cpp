@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "chess/geometry.h"
 #include "pgn/skip_marks.h"
 #include "platform/char_class.h"
 
@@ -56,11 +55,9 @@ bool isLeftOut(const PgnTagList& tags) {
     return variant != nullptr && !namesChess(variant);
 }
 
-// The tables must exist before the first Board. They are built once: readers on other threads
-// may be reading them while a later reader is made.
-static int prepareTables() {
-    static const int built = (initMasks(), initGeometry(), 0);
-    return built;
+GameReader::GameReader(int maxPly, const GameChooser* chooser, MoveRecording recording)
+    : maxPly_(maxPly), chooser_(chooser) {
+    replay_.moves.recording = recording;
 }
 
 // The offset of the character read last, where a note is about what was just read.
@@ -68,9 +65,6 @@ static std::uint64_t lastOffset(const PgnInput& input) {
     const std::uint64_t offset = input.offset();
     return offset == 0 ? 0 : offset - 1;
 }
-
-GameReader::GameReader(int maxPly, const GameChooser* chooser)
-    : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {}
 
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
     for (;;) {
@@ -191,5 +185,6 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     record.signature = replay_.signature;
     record.moveCount = replay_.moveCount;
     record.printedPlies = replay_.moveTextCount;
-    sink.game(record, GameText{tags_, resultText_, replay_.moveLines});
+    const GameMoves* moves = replay_.moves.recording.any() ? &replay_.moves : nullptr;
+    sink.game(record, GameText{tags_, resultText_, replay_.moveLines, moves});
 }
