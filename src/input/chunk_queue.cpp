@@ -112,6 +112,11 @@ ChunkQueue::Place ChunkQueue::writerAt(std::uint64_t offset) {
     return place;
 }
 
+std::uint64_t ChunkQueue::writerFrom() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return writerFrom_;
+}
+
 bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
     std::lock_guard<std::mutex> guard(lock_);
     for (const ChunkRef& held : ahead_) {

@@ -56,6 +56,8 @@ class ChunkQueue {
         std::uint64_t end;
     };
     Place writerAt(std::uint64_t offset);
+    // The first chunk the writer may still read: every chunk before it is passed.
+    std::uint64_t writerFrom();
     // Whether the bytes [from, to), all held for the writer, contain c.
     bool holds(std::uint64_t from, std::uint64_t to, unsigned char c);
 
