@@ -323,6 +323,8 @@ GameRecord Reading::readInOrder(std::uint64_t at) {
     PgnInput input(cursor);
     KeepingSink sink(writer_);
     inOrder_.read(input, sink);
+    // What the reading took straight from the source, and did not read, goes to the chunks.
+    if (!sink.kept.endedInput) cursor.giveBack(sink.kept.end);
     return sink.kept;
 }
 
