@@ -144,10 +144,6 @@ bool readBufferedTag(PgnInput& input, bool firstTag, BufferedTag& tag) {
 
 }  // namespace
 
-PgnTag::PgnTag(const char* tagName, const char* tagValue) {
-    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
-}
-
 PgnTag::~PgnTag() { delete[] name; }
 
 void PgnTag::makeRoom(std::size_t bytes) {
@@ -166,12 +162,6 @@ void PgnTagList::append(const char* name, const char* value) {
 void PgnTagList::addTag() {
     if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
     tags_.emplace_back();
-}
-
-PgnTagList* readTags(PgnInput& input) {
-    PgnTagList* tags = new PgnTagList;
-    readTags(input, *tags);
-    return tags;
 }
 
 void readTags(PgnInput& input, PgnTagList& tags) {

@@ -62,7 +62,7 @@ int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const 
 int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
     const bool waitsForData = !kind.regular;
     if (waitsForData) widenPipe(fd);
-    const InputStart start = readInputStart(fd, waitsForData);
+    const InputStart start = readInputStart(fd);
     if (isPacked(start)) {
         DecompressedSource source(fd, start, waitsForData);
         return readSource(source, readingThreads(PackedThreads), 0, settings, out, err);
@@ -82,7 +82,8 @@ int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err
     const WaitHookScope flushing(source, writer);
     try {
         PgnInput input(source);
-        GameReader reader(settings.maxPly, settings.selection.chooser());
+        GameReader reader(settings.maxPly, settings.selection.chooser(),
+                          moveRecordingFor(settings));
         WritingSink sink(writer);
         while (!input.atEnd() && !writer.failed()) reader.read(input, sink);
         return writer.finish(input.error());
