@@ -127,6 +127,13 @@ void expectSameOnRandomMixes(const std::string* pieces, std::size_t count, unsig
     }
 }
 
+// The sample games with their comments taken out, to be put in one.
+std::string gamesWithoutComments() {
+    std::string text = sampleGames();
+    std::erase_if(text, [](char c) { return c == '{' || c == '}'; });
+    return text;
+}
+
 std::string repeated(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
@@ -288,6 +295,13 @@ TEST(ParallelReading, ReadsGamesLargerThanChunksInTheirTurn) {
         Game + "[Event \"Long\"]\n" + repeated("Nf3 Nf6 Ng1 Ng8 ", 2500) + "Ke5 [" + Other,
         Game + "[Event \"Comment\"]\n1. e4 {" + repeated("\n[Event \"x\"] e4 ", 3000) + "} 1-0\n" +
             Other,
+        // Stretches the writer reads in order while the workers read the chunks after it: whole
+        // games in a comment, a tag section in a comment, text with no game.
+        Game + "[Event \"Comment\"]\n1. e4 {" + repeated(gamesWithoutComments(), 8) + "} e5 1-0\n" +
+            Other + sampleGames(),
+        Game + "[Event \"Comment\"]\n1. e4 {" + repeated("[Event \"y\"]\n", 20000) + "} e5 *\n" +
+            Other,
+        Game + std::string(300000, 'a') + "\n" + Other + std::string(300000, '\0') + Game,
     };
     int index = 0;
     for (const std::string& text : cases) {
