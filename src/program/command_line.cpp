@@ -30,6 +30,8 @@ Switches and options, before the file name, in any order (the last value wins):
   --no-progress     draw no progress line (one status line is drawn on standard
                     error when it is a terminal, standard output is not, and the
                     run takes a while)
+  --quiet           no diagnostics about standard annotations: numeric glyphs
+                    ($1) and move suffixes (!, ?, !!, ??, !?, ?!)
   --remember <n>    games the duplicate filter remembers (default 65535; 0 or a
                     negative value: every game)
   --help            write this help to standard output and exit
@@ -58,7 +60,7 @@ Files:
                     executable; a problem with it costs a warning, nothing more)";
 
 // The long options: whole words after "--", matched exactly.
-enum class LongOption { Help, Version, Stats, NoProgress, Remember };
+enum class LongOption { Help, Version, Stats, NoProgress, Remember, Quiet };
 
 struct LongOptionName {
     std::string_view word;
@@ -68,7 +70,7 @@ struct LongOptionName {
 constexpr LongOptionName LongOptions[] = {
     {"--help", LongOption::Help},         {"--version", LongOption::Version},
     {"--stats", LongOption::Stats},       {"--no-progress", LongOption::NoProgress},
-    {"--remember", LongOption::Remember},
+    {"--remember", LongOption::Remember}, {"--quiet", LongOption::Quiet},
 };
 
 const LongOptionName* findLongOption(std::string_view word) {
@@ -121,6 +123,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     break;
                 case LongOption::NoProgress:
                     line.settings.progress = false;
+                    break;
+                case LongOption::Quiet:
+                    line.settings.quiet = true;
                     break;
                 case LongOption::Remember:
                     if (value == nullptr) return line;

@@ -79,7 +79,7 @@ bool pageShows(const std::string& page, const std::string& word) {
 
 TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
     const std::vector<std::string> options = helpOptions();
-    EXPECT_EQ(options, (std::vector<std::string>{"-p", "-s", "--stats", "--no-progress",
+    EXPECT_EQ(options, (std::vector<std::string>{"-p", "-s", "--stats", "--no-progress", "--quiet",
                                                  "--remember", "--help", "--version"}));
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
@@ -92,7 +92,7 @@ TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
 
 TEST(Documentation, EveryStatisticsLineIsDocumented) {
     const std::vector<std::string> names = statisticsNames();
-    ASSERT_EQ(names.size(), 14u);
+    ASSERT_EQ(names.size(), 15u);
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& name : names) {

@@ -30,6 +30,7 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
     stats.cutAtIllegalMove = 12;
     stats.leftOut = 7;
     stats.unrecognizedCharacters = 1234;
+    stats.annotationsSilenced = 5678;
     stats.pliesPrinted = 7720;
     stats.bytesRead = UINT64_MAX;
     stats.gamesRemembered = 240;
@@ -44,6 +45,7 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
               "cut-at-illegal-move: 12\n"
               "left-out: 7\n"
               "unrecognized-characters: 1234\n"
+              "annotations-silenced: 5678\n"
               "plies-printed: 7720\n"
               "bytes-read: 18446744073709551615\n"
               "games-remembered: 240\n"
