@@ -28,9 +28,9 @@ const std::string& collection() {
 class CountingSink final : public GameSink {
   public:
     void note(NoteKind, const char*, std::size_t) override {}
-    void game(const GameRecord& record, const char*, std::size_t length) override {
+    void game(const GameRecord& record, const GameText& text) override {
         moves += record.moveCount;
-        bytes += length;
+        bytes += text.moveLines.size();
     }
     long moves = 0;
     std::size_t bytes = 0;

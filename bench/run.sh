@@ -20,10 +20,15 @@
 #           and the default's peak memory (BIG=0 skips it)
 #   memory  peak resident memory on the file, the corpus, 100000 distinct games (the duplicate
 #           filter full), and of the filter remembering 1 and 5 million games (filter_fill)
+#   select  choosing games on a server-like export of 200,000 games (randgames dressed by
+#           tools/server_export/server_export.py): no selection against --min-elo 2000 (7% of the
+#           games kept) and --time-control bullet (a tenth), default and on one thread; with
+#           BASELINE=path/to/gamesift also no selection against that binary, on the export and
+#           on the file
 #   micro   the micro-benchmarks (Google Benchmark)
 #
 # Settings through the environment: ROUNDS (3) and RUNS per round and command (5), SECTIONS,
-# BIG=0, BUILD_DIR (build-bench under the project).
+# BIG=0, BUILD_DIR (build-bench under the project), BASELINE (a gamesift to compare with).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,7 +37,7 @@ file=${1:-$corpus/masters.pgn}
 build=${BUILD_DIR:-$root/build-bench}
 rounds=${ROUNDS:-3}
 runs=${RUNS:-5}
-sections=${SECTIONS:-speed odd packed big memory micro}
+sections=${SECTIONS:-speed odd packed big memory select micro}
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 if [ ! -r "$file" ]; then
@@ -243,6 +248,43 @@ if wants memory; then
         "$(grep -E '^(bytes|ns) per' "$work/fill.txt" | sed 's/;.*//' | paste -sd ';' | sed 's/;/, /')"
     done
   fi
+fi
+
+if wants select; then
+  echo "== choosing games: a server-like export of 200000 games ($rounds rounds of $runs runs)"
+  export_file=$work/export.pgn
+  "$build/randgames" 200000 7 90 --weighted | python3 "$root/tools/server_export/server_export.py" 7 \
+    >"$export_file"
+  for t in default 1; do
+    threads=""
+    [ "$t" = 1 ] && threads="GAMESIFT_THREADS=1 "
+    rm -f "$work/select.elo" "$work/select.bullet"
+    for ((r = 1; r <= rounds; r++)); do
+      measure "$work/out.txt" "$threads$gamesift $export_file" \
+        "$threads$gamesift --min-elo 2000 $export_file" \
+        "$threads$gamesift --time-control bullet $export_file"
+      ratio "$(column 1 4)" "$(column 2 4)" >>"$work/select.elo"
+      ratio "$(column 1 4)" "$(column 3 4)" >>"$work/select.bullet"
+      printf '   %sround %d: no selection %.3f s, --min-elo 2000 %.3f s, --time-control bullet %.3f s\n' \
+        "$threads" "$r" "$(column 1 4)" "$(column 2 4)" "$(column 3 4)"
+    done
+    echo "   ${threads}median speed-up against no selection: --min-elo 2000 $(median <"$work/select.elo"), --time-control bullet $(median <"$work/select.bullet")"
+  done
+  if [ -n "${BASELINE:-}" ]; then
+    for input in "$export_file" "$file"; do
+      for t in default 1; do
+        threads=""
+        [ "$t" = 1 ] && threads="GAMESIFT_THREADS=1 "
+        rm -f "$work/select.base"
+        for ((r = 1; r <= rounds; r++)); do
+          measure "$work/out.txt" "$threads$gamesift $input" "$threads$BASELINE $input"
+          ratio "$(column 1 4)" "$(column 2 4)" >>"$work/select.base"
+        done
+        echo "   $threads$(basename "$input"), no selection: this build's time / the baseline's $(median <"$work/select.base") (each round: $(paste -sd' ' "$work/select.base"))"
+      done
+    done
+  fi
+  rm -f "$export_file"
 fi
 
 if wants micro; then

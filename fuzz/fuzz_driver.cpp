@@ -22,6 +22,7 @@
 
 #include "input/input_start.h"
 #include "pgn/tokens.h"
+#include "program/command_line.h"
 #include "program/driver.h"
 #include "program/parallel_reading.h"
 
@@ -75,21 +76,6 @@ void checkShape(const std::string& output) {
     check(state != Description, "a game without its description");
 }
 
-// Fills the queue with the bytes, `piece` bytes a chunk at most.
-void fillFromBytes(const uint8_t* data, std::size_t size, std::size_t piece, ChunkQueue& queue) {
-    for (std::size_t at = 0; at < size;) {
-        Chunk* chunk = queue.emptyChunk();
-        if (chunk == nullptr) return;
-        std::size_t n = size - at < piece ? size - at : piece;
-        if (n > queue.chunkSize()) n = queue.chunkSize();
-        std::memcpy(chunk->bytes, data + at, n);
-        chunk->size = n;
-        at += n;
-        queue.publish(chunk);
-    }
-    queue.finish(0);
-}
-
 // Both streams of one reading of the bytes, in order (workers 0) or in parallel by chunks.
 struct Streams {
     std::string out;
@@ -111,10 +97,12 @@ Streams readBytes(const uint8_t* data, std::size_t size, const Settings& setting
         MemorySource source(data, size, chunk);
         streams.status = readGames(source, settings, out, err);
     } else {
+        // Windows of half a chunk: the chunks are filled from several.
+        MemorySource source(data, size, chunk / 2 + 1);
         ParallelPlan plan;
         plan.workers = workers;
         plan.chunkSize = chunk;
-        plan.fill = [=](ChunkQueue& queue) { fillFromBytes(data, size, chunk / 2 + 1, queue); };
+        plan.source = &source;
         const std::optional<int> status = readGamesInParallel(settings, out, err, plan);
         streams.status = status ? *status : -3;
     }

@@ -1,7 +1,6 @@
 #include "book/entry.h"
 
 #include "book/description.h"
-#include "book/game_filter.h"
 
 void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultText,
                  const MoveLines& lines) {
@@ -14,8 +13,9 @@ void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultT
     entry.push_back('\n');
 }
 
-void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text) {
+void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text,
+                  int minPlies) {
     entry.clear();
-    if (record.moveCount >= MinGamePlies)
+    if (!record.notChosen && record.moveCount >= minPlies)
         appendEntry(entry, &text.tags, text.result, text.moveLines);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "book/game_filter.h"
 #include "pgn/game_record.h"
 #include "pgn/move_lines.h"
 #include "pgn/tags.h"
@@ -12,5 +13,6 @@ void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultT
                  const MoveLines& lines);
 
 // The entry of a game as it goes to the writer: `entry` is emptied, and given the game's entry
-// when the game is long enough to be kept (a shorter one needs none).
-void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text);
+// when the game can be kept: chosen and of at least minPlies moves (another needs none).
+void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text,
+                  int minPlies = MinGamePlies);

@@ -22,16 +22,17 @@ BucketGrowth growthFor(uint32_t remember) {
 
 }  // namespace
 
-GameFilter::GameFilter(int32_t samplePercent, uint32_t remember)
+GameFilter::GameFilter(int32_t samplePercent, uint32_t remember, int minPlies)
     : duplicateFilter(DuplicateFilterSize, entryLimitFor(remember), growthFor(remember)),
-      percent(samplePercent) {}
+      percent(samplePercent),
+      minPlies_(minPlies) {}
 
 GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves) {
     GameSignatureEntry probe(signature);
     if (duplicateFilter.find(probe) != nullptr) return GameChoice::Duplicate;
 
     record(signature);
-    if (recordedMoves < MinGamePlies) return GameChoice::TooShort;
+    if (recordedMoves < minPlies_) return GameChoice::TooShort;
     return sampled() ? GameChoice::Kept : GameChoice::SampledOut;
 }
 

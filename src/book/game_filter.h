@@ -13,7 +13,7 @@ constexpr uint32_t DuplicateFilterLimit = 65535;
 // The count of games to remember that asks for every game.
 constexpr uint32_t RememberEveryGame = 0;
 
-// Shortest game, in recorded moves, that goes to the book source.
+// Shortest game, in recorded moves, that goes to the book source unless told otherwise.
 constexpr int MinGamePlies = 30;
 // Sampling counts in percent.
 constexpr int SampleBase = 100;
@@ -47,13 +47,15 @@ enum class GameChoice { Duplicate, TooShort, SampledOut, Kept };
 class GameFilter {
   public:
     // `remember` is the most games the filter records (RememberEveryGame: no limit); games past
-    // it are still compared with the recorded ones.
-    explicit GameFilter(int32_t samplePercent, uint32_t remember = DuplicateFilterLimit);
+    // it are still compared with the recorded ones. Games of fewer than minPlies recorded moves
+    // are too short.
+    explicit GameFilter(int32_t samplePercent, uint32_t remember = DuplicateFilterLimit,
+                        int minPlies = MinGamePlies);
     GameFilter(const GameFilter&) = delete;
     GameFilter& operator=(const GameFilter&) = delete;
 
     // The end-of-game decision, in order: a game already seen is dropped and changes nothing;
-    // a new one is recorded (while the filter has room); then fewer than MinGamePlies moves drop
+    // a new one is recorded (while the filter has room); then fewer than minPlies moves drop
     // it; then sampling picks it.
     GameChoice choose(const GameSignature& signature, int recordedMoves);
     // True when the game is to be printed.
@@ -82,6 +84,7 @@ class GameFilter {
     // the filter goes.
     RecordRuns<GameSignatureEntry> entryBlocks{filterEntryPool};
     int32_t percent;
+    int minPlies_;
     // Wider than the percentages so that no sum of them can overflow.
     int64_t accumulator = 0;
 };

@@ -4,8 +4,9 @@
 #include <archive_entry.h>
 
 // ArchiveCalls: the libarchive functions the reading of compressed input calls. The library is
-// loaded the first time compressed input comes, not with the program: it brings a dozen more
-// (libxml2 and ICU among them) whose start-up and address space a plain PGN file should not pay.
+// loaded the first time input it reads comes (bzip2, xz, an archive), not with the program: it
+// brings a dozen more (libxml2 and ICU among them) whose start-up and address space a plain PGN
+// file, or a gzip or zstd one, should not pay.
 struct ArchiveCalls {
     decltype(&archive_read_new) readNew;
     decltype(&archive_read_free) readFree;

@@ -1,17 +1,12 @@
 #include "input/byte_source.h"
 
-#include <cerrno>
-
-DescriptorSource::DescriptorSource(int fd) : DescriptorSource(fd, InputStart{}) {}
-
-DescriptorSource::DescriptorSource(int fd, const InputStart& start)
-    : buffer_(new unsigned char[BufferSize]), input_(fd, start) {}
+DescriptorSource::DescriptorSource(int fd, const InputStart& start, bool waitsForData)
+    : buffer_(new unsigned char[BufferSize]), input_(fd, start, waitsForData) {}
 
 bool DescriptorSource::next(ByteWindow& window) {
     if (ended_) return false;
     const ssize_t n = input_.read(buffer_.get(), BufferSize);
     if (n <= 0) {
-        if (n < 0) error_ = errno;
         ended_ = true;
         return false;
     }

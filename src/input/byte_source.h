@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "input/descriptor_input.h"
 #include "input/input_start.h"
+#include "input/wait_hook.h"
 
 // ByteWindow: a run of input bytes [begin, end) and the offset of its first byte in the input.
 struct ByteWindow {
@@ -26,25 +28,42 @@ class ByteSource {
     // The offset in the input of the first byte the next window will start with, before any
     // window was given: where reading starts.
     virtual std::uint64_t start() const { return 0; }
+    // Who is told when the reading of a window has to wait for input that has not come (see
+    // WaitHook); null for nobody. A source that never waits has no one to tell.
+    virtual void setWaitHook(WaitHook* hook) { static_cast<void>(hook); }
+};
+
+// WaitHookScope: a source's wait hook for as long as the scope lives.
+class WaitHookScope {
+  public:
+    WaitHookScope(ByteSource& source, WaitHook& hook) : source_(source) {
+        source.setWaitHook(&hook);
+    }
+    ~WaitHookScope() { source_.setWaitHook(nullptr); }
+    WaitHookScope(const WaitHookScope&) = delete;
+    WaitHookScope& operator=(const WaitHookScope&) = delete;
+
+  private:
+    ByteSource& source_;
 };
 
 // DescriptorSource: a file descriptor read in loads of one buffer, after the bytes already read
-// from it to tell what it holds (see InputStart), when there are any. The descriptor stays open
-// and belongs to the caller.
+// from it to tell what it holds (see InputStart), when there are any. One that `waitsForData` (a
+// pipe, a terminal) tells its wait hook while it stays silent (see DescriptorInput). The
+// descriptor stays open and belongs to the caller.
 class DescriptorSource final : public ByteSource {
   public:
     static constexpr std::size_t BufferSize = 256 * 1024;
 
-    explicit DescriptorSource(int fd);
-    DescriptorSource(int fd, const InputStart& start);
+    explicit DescriptorSource(int fd, const InputStart& start = {}, bool waitsForData = false);
     bool next(ByteWindow& window) override;
-    int error() const override { return error_; }
+    int error() const override { return input_.error(); }
+    void setWaitHook(WaitHook* hook) override { input_.setWaitHook(hook); }
 
   private:
     std::unique_ptr<unsigned char[]> buffer_;
     std::uint64_t offset_ = 0;  // of the next load
-    StartedInput input_;
-    int error_ = 0;
+    DescriptorInput input_;
     bool ended_ = false;
 };
 

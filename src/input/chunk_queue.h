@@ -8,32 +8,17 @@
 #include <mutex>
 #include <vector>
 
-#include "input/byte_source.h"
-#include "input/input_start.h"
+#include "input/chunk.h"
 
-// Chunk: one piece of the input held in memory for the parallel reading.
-struct Chunk {
-    std::uint64_t index = 0;   // its place in the input's sequence of chunks, from 0
-    std::uint64_t offset = 0;  // of its first byte in the input
-    std::size_t size = 0;      // bytes held, at least 1 once published
-    unsigned char* bytes = nullptr;
-    // What stands before its first byte: whether a line starts there, and whether the line that
-    // runs up to it (the one before when a line starts there) opens with "[". Read by the guess
-    // at game starts.
-    bool startsLine = false;
-    bool lineBeforeOpensTag = false;
-
-    std::uint64_t end() const { return offset + size; }
-};
-
-// ChunkQueue: the chunks of one input, filled in order by one producer (a thread reading a
-// descriptor, say) and read by the writer and by workers. At most `limit` chunks are held at once,
-// all allocated when the queue is made, so memory stays bounded on any input. A chunk goes back to
-// the producer when the writer has passed it (writerPassed) and neither its own worker nor the one
-// of the chunk before it (which may read on into it) still reads it.
+// ChunkQueue: the chunks of one input, filled in order by one filler and read by the writer and
+// by workers. A fixed number of chunk buffers, all allocated when the queue is made, so memory
+// stays bounded on any input; each goes back to the filler when its last hold lets go (see
+// ChunkRef). The queue holds every published chunk for the writer, which reads them all (itself,
+// or through a worker's games), until the writer passes it; a worker holds the chunk it reads and
+// the one after it, which it may read on into.
 class ChunkQueue {
   public:
-    // Throws std::bad_alloc when the buffers cannot all be had.
+    // Throws std::bad_alloc when the buffers cannot be had.
     ChunkQueue(std::size_t chunkSize, int limit);
     ~ChunkQueue();
     ChunkQueue(const ChunkQueue&) = delete;
@@ -41,30 +26,25 @@ class ChunkQueue {
 
     std::size_t chunkSize() const { return chunkSize_; }
 
-    // Producer. A chunk to fill (size 0, `bytes` of chunkSize()), waiting until one is free; null
-    // once the queue is stopped.
-    Chunk* emptyChunk();
-    // Makes the chunk, filled with at least one byte, the next of the sequence.
-    void publish(Chunk* chunk);
-    // Gives back an empty chunk that is not published.
-    void giveBack(Chunk* chunk);
+    // The filler. A free chunk, whose chunkSize() bytes are the filler's to write until it is
+    // published, waiting until one is free; null once the queue is stopped.
+    ChunkRef emptyChunk();
+    // Makes the chunk's first `size` bytes (at least 1) the next chunk of the input.
+    void publish(ChunkRef chunk, std::size_t size);
     // No chunk follows: the input ended cleanly (error 0) or reading failed with errno `error`.
     void finish(int error);
 
-    // Chunk `index`, waiting until it is published; null when the input ends before it or the
-    // queue is stopped. The caller must hold it (see above).
-    const Chunk* chunk(std::uint64_t index);
-    // Whether chunk `index` has been published, without waiting; also true when the input ended
-    // before it (chunk() then answers at once).
+    // Chunk `index`, waiting until it is published; null when the writer has passed it (its bytes
+    // are of no more use), when the input ends before it (see endsBefore) or the queue is stopped.
+    ChunkRef chunk(std::uint64_t index);
+    // Whether chunk(index) answers at once: the chunk is published, or never will be.
     bool ready(std::uint64_t index);
-    // Whether chunk `index` has been published.
-    bool published(std::uint64_t index);
+    // Whether the input has ended before chunk `index`.
+    bool endsBefore(std::uint64_t index);
 
-    // Workers. The next chunk nobody has claimed and the writer has not passed, waiting until it
-    // is published; null when there is none left or the queue is stopped. The worker holds it and
-    // the chunk after it until workerDone.
-    const Chunk* claim();
-    void workerDone(std::uint64_t index);
+    // Workers. The next chunk no worker has claimed and the writer has not passed, waiting until it
+    // is published; null when there is none left or the queue is stopped.
+    ChunkRef claim();
 
     // Writer. It will read no chunk below `index` again.
     void writerPassed(std::uint64_t index);
@@ -76,100 +56,40 @@ class ChunkQueue {
         std::uint64_t end;
     };
     Place writerAt(std::uint64_t offset);
-
-    // Whether the bytes [from, to), all held by the writer, contain c.
+    // Whether the bytes [from, to), all held for the writer, contain c.
     bool holds(std::uint64_t from, std::uint64_t to, unsigned char c);
 
-    // Ends the queue at once: every wait returns, the producer gets no more chunks.
+    // Ends the queue at once: every wait returns, the filler gets no more chunks.
     void stop();
     bool stopped();
 
     // errno of the read error that ended the input, 0 otherwise.
     int error();
+    // The chunk buffers nobody holds.
+    std::size_t freeChunks();
 
   private:
-    // What the bytes published so far end with, for the flags of the next chunk.
-    struct LineState {
-        bool atLineStart = true;
-        bool lineOpensTag = false;      // the unfinished line's first byte is "["
-        bool lastLineOpensTag = false;  // the last finished line's first byte is "["
-    };
-    // One published chunk and who still reads it.
-    struct Entry {
-        Chunk* chunk;
-        bool writerHolds = true;
-        bool claimed = false;
-        bool workerDone = false;
-    };
-    Entry* entryOf(std::uint64_t index);  // null when it is no longer held or not published
-    bool workerReads(std::uint64_t index);
-    // The index of the chunk that holds `offset`, among those the writer holds, or the index of
-    // the chunk still to come when offset is where the published bytes end.
-    std::uint64_t heldIndexOf(std::uint64_t offset);
-    void passWriterBelow(std::uint64_t index);
-    void recycleWhatIsFree();
-    void wakeEveryone();
-    static void noteBytes(LineState& state, const unsigned char* bytes, std::size_t size);
+    friend class ChunkRef;
+    // The last hold on the slot's chunk let go.
+    void recycle(ChunkSlot& slot);
 
     const std::size_t chunkSize_;
-    std::vector<std::unique_ptr<unsigned char[]>> buffers_;
-    std::vector<Chunk> chunks_;
-    std::vector<Chunk*> free_;
-    std::deque<Entry> live_;          // published chunks from firstLive_ on, in order
-    std::uint64_t firstLive_ = 0;     // index of live_.front()
+    std::unique_ptr<unsigned char[]> memory_;  // every chunk's bytes
+    std::unique_ptr<ChunkSlot[]> slots_;
+    std::vector<ChunkSlot*> free_;
+    std::deque<ChunkRef> ahead_;      // the published chunks from writerFrom_ on, in order
+    std::uint64_t writerFrom_ = 0;    // the index of ahead_.front(), once published
     std::uint64_t published_ = 0;     // chunks published so far
     std::uint64_t publishedEnd_ = 0;  // the offset where their bytes end
-    LineState lineState_;
     std::uint64_t nextClaim_ = 0;
-    std::uint64_t writerFrom_ = 0;  // the writer holds the chunks from this index on
     bool finished_ = false;
     bool stopped_ = false;
     int error_ = 0;
 
     std::mutex lock_;
-    // Who waits for what, so that each event wakes only those it concerns.
-    std::condition_variable freed_;      // the producer, for a free chunk
-    std::condition_variable claimable_;  // workers, for a chunk to claim
-    std::condition_variable arrived_;    // readers, for a chunk of theirs
-    int waitingForSpace_ = 0;
-    int waitingToClaim_ = 0;
-    int waitingForChunk_ = 0;
+    // Each event wakes only those it concerns: a published chunk one worker to claim it, and those
+    // who wait for that chunk in particular.
+    std::condition_variable freed_;      // the filler waits for a free chunk
+    std::condition_variable claimable_;  // workers wait for a chunk to claim
+    std::condition_variable arrived_;    // readers wait for a chunk of theirs
 };
-
-// ChunkCursor: the bytes of a ChunkQueue as a ByteSource, from an offset in a held chunk onward,
-// chunk after chunk. A cursor with a last chunk stops before reading past it and says so
-// (abandoned), rather than reporting the input's end; one that passes chunks for the writer tells
-// the queue each chunk it leaves. beforeWait, when set, runs before it waits for a chunk that has
-// not come yet.
-class ChunkCursor final : public ByteSource {
-  public:
-    static constexpr std::uint64_t NoLast = ~std::uint64_t{0};
-
-    ChunkCursor(ChunkQueue& queue, std::uint64_t index, std::uint64_t offset,
-                std::uint64_t last = NoLast, bool forWriter = false);
-
-    bool next(ByteWindow& window) override;
-    int error() const override { return error_; }
-    std::uint64_t start() const override { return offset_; }
-
-    bool abandoned() const { return abandoned_; }
-
-    void (*beforeWait)(void* context) = nullptr;
-    void* waitContext = nullptr;
-
-  private:
-    ChunkQueue& queue_;
-    std::uint64_t index_;
-    std::uint64_t offset_;
-    std::uint64_t last_;
-    bool forWriter_;
-    bool started_ = false;
-    bool abandoned_ = false;
-    int error_ = 0;
-};
-
-// Fills the queue from fd (which stays open) until its end, a read error or a stop, beginning with
-// the bytes already read from it in `start`. For a pipe or a terminal (`waitsForData`), a chunk is
-// handed on as soon as no more bytes come for a moment, so that the games of a slow producer come
-// out when their text has come.
-void fillChunks(int fd, ChunkQueue& queue, bool waitsForData, const InputStart& start = {});

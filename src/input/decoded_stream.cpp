@@ -5,7 +5,7 @@
 
 #include "input/descriptor_read.h"
 
-DecodedStream::DecodedStream(PackedInput& input, std::unique_ptr<StreamDecoder> decoder)
+DecodedStream::DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecoder> decoder)
     : input_(input),
       decoder_(std::move(decoder)),
       in_(new unsigned char[BufferSize]),

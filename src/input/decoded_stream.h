@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "input/byte_source.h"
-#include "input/packed_input.h"
+#include "input/descriptor_input.h"
 #include "input/stream_decoder.h"
 
 // DecodedStream: the text of a gzip or zstd stream, decoded as its compressed bytes come and
@@ -16,7 +16,7 @@ class DecodedStream {
     static constexpr std::size_t BufferSize = 256 * 1024;
 
     // Reads the stream from input (which must outlive it); `decoder` must not be null.
-    DecodedStream(PackedInput& input, std::unique_ptr<StreamDecoder> decoder);
+    DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecoder> decoder);
 
     // Decodes the text's first bytes until they tell whether they are packed themselves (an
     // archive, or compressed again; see judgeStart), the text ends or fails, or an input that
@@ -35,7 +35,7 @@ class DecodedStream {
     bool readMore();
     void end(int error);
 
-    PackedInput& input_;
+    DescriptorInput& input_;
     std::unique_ptr<StreamDecoder> decoder_;
     std::unique_ptr<unsigned char[]> in_;
     std::unique_ptr<unsigned char[]> out_;

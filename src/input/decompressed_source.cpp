@@ -63,7 +63,7 @@ bool DecompressedSource::open() {
 bool DecompressedSource::openArchive() {
     calls_ = archiveCalls();
     if (calls_ == nullptr) {
-        error_ = ELIBACC;  // the library that reads compressed input is not there
+        error_ = ELIBACC;  // libarchive, which reads these formats, cannot be loaded
         ended_ = true;
         return false;
     }
@@ -211,58 +211,4 @@ bool DecompressedSource::next(ByteWindow& window) {
         bytesOut_ += size;
         return true;
     }
-}
-
-namespace {
-
-// The filling of a queue: the chunk being filled, if one is.
-struct Filling {
-    ChunkQueue& queue;
-    Chunk* chunk = nullptr;
-
-    // Hands on what the chunk holds; whether the reading goes on.
-    static bool handOn(void* context) {
-        auto& filling = *static_cast<Filling*>(context);
-        if (filling.chunk != nullptr && filling.chunk->size > 0) {
-            filling.queue.publish(filling.chunk);
-            filling.chunk = nullptr;
-        }
-        return !filling.queue.stopped();
-    }
-};
-
-}  // namespace
-
-void fillDecompressedChunks(DecompressedSource& source, ChunkQueue& queue) {
-    Filling filling{queue};
-    source.setPauseHook(Filling::handOn, &filling);
-    const std::size_t room = queue.chunkSize();
-    ByteWindow window;
-    bool stopped = false;
-    while (!stopped && source.next(window)) {
-        for (const unsigned char* p = window.begin; p != window.end;) {
-            if (filling.chunk == nullptr) filling.chunk = queue.emptyChunk();
-            if (filling.chunk == nullptr) {
-                stopped = true;
-                break;
-            }
-            Chunk& chunk = *filling.chunk;
-            const std::size_t left = static_cast<std::size_t>(window.end - p);
-            const std::size_t n = left < room - chunk.size ? left : room - chunk.size;
-            std::memcpy(chunk.bytes + chunk.size, p, n);
-            chunk.size += n;
-            p += n;
-            if (chunk.size == room) Filling::handOn(&filling);
-        }
-    }
-    source.setPauseHook(nullptr, nullptr);
-    const bool goesOn = !stopped && !queue.stopped();
-    if (filling.chunk != nullptr) {
-        if (filling.chunk->size > 0 && goesOn) {
-            queue.publish(filling.chunk);
-        } else {
-            queue.giveBack(filling.chunk);
-        }
-    }
-    if (goesOn) queue.finish(source.error());
 }

@@ -8,10 +8,9 @@
 #include <sys/types.h>
 
 #include "input/byte_source.h"
-#include "input/chunk_queue.h"
 #include "input/decoded_stream.h"
+#include "input/descriptor_input.h"
 #include "input/input_start.h"
-#include "input/packed_input.h"
 
 struct archive;
 struct ArchiveCalls;
@@ -33,8 +32,8 @@ class DecompressedSource final : public ByteSource {
     static constexpr std::size_t JudgedBytes = 8192;
     static constexpr std::size_t BufferSize = 256 * 1024;
 
-    // `start` holds the first bytes already read from fd. For an input that `waitsForData` (a
-    // pipe, a terminal), the pause hook is called whenever no byte comes for a moment.
+    // `start` holds the first bytes already read from fd. An input that `waitsForData` (a pipe, a
+    // terminal) tells the wait hook while it stays silent (see DescriptorInput).
     DecompressedSource(int fd, const InputStart& start, bool waitsForData);
     ~DecompressedSource() override;
     DecompressedSource(const DecompressedSource&) = delete;
@@ -42,14 +41,10 @@ class DecompressedSource final : public ByteSource {
 
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
+    void setWaitHook(WaitHook* hook) override { input_.setWaitHook(hook); }
 
     // The decompressed bytes handed out so far (what the PGN readers see).
     std::uint64_t bytesOut() const { return bytesOut_; }
-
-    // Sets the hook called while the descriptor stays silent (see PackedInput); null for none.
-    void setPauseHook(PackedInput::PauseHook hook, void* context) {
-        input_.setPauseHook(hook, context);
-    }
 
   private:
     // What reading a member's bytes gave.
@@ -63,7 +58,7 @@ class DecompressedSource final : public ByteSource {
     void fail();
 
     const InputFormat format_;
-    PackedInput input_;
+    DescriptorInput input_;
     std::vector<unsigned char> buffer_;  // the descriptor's bytes for libarchive
 
     // A gzip or zstd stream's text; handed out as it is unless libarchive reads it.
@@ -92,8 +87,3 @@ class DecompressedSource final : public ByteSource {
 
     std::uint64_t bytesOut_ = 0;
 };
-
-// Fills the queue with the decompressed bytes of `source` until their end, a failure or a stop;
-// for an input that waits for data, a chunk is handed on as soon as no more bytes come for a
-// moment, as fillChunks does for plain text.
-void fillDecompressedChunks(DecompressedSource& source, ChunkQueue& queue);

@@ -1,7 +1,8 @@
 #include <cerrno>
 #include <new>
 
-#include "input/decoder_calls.h"
+#include <zlib.h>
+
 #include "input/stream_decoder.h"
 
 namespace {
@@ -14,17 +15,16 @@ enum class GzipPlace { InMember, AfterMember, Trailing };
 // (zeros of a padded block, say). A lone 1f at the end is a member cut short.
 class GzipDecoder final : public StreamDecoder {
   public:
-    explicit GzipDecoder(const ZlibCalls& calls) : calls_(calls) {}
+    GzipDecoder() = default;
     ~GzipDecoder() override {
-        if (ready_) calls_.end(&stream_);
+        if (ready_) ::inflateEnd(&stream_);
     }
     GzipDecoder(const GzipDecoder&) = delete;
     GzipDecoder& operator=(const GzipDecoder&) = delete;
 
     // Whether zlib took the stream: false when memory ran out.
     bool start() {
-        ready_ = calls_.initialise(&stream_, GzipWindow, ZLIB_VERSION,
-                                   static_cast<int>(sizeof stream_)) == Z_OK;
+        ready_ = ::inflateInit2(&stream_, GzipWindow) == Z_OK;
         return ready_;
     }
 
@@ -37,7 +37,7 @@ class GzipDecoder final : public StreamDecoder {
                 place_ = GzipPlace::Trailing;
                 return {inSize, 0, Outcome::Going};
             }
-            if (calls_.reset(&stream_) != Z_OK) return {0, 0, Outcome::Damaged};
+            if (::inflateReset(&stream_) != Z_OK) return {0, 0, Outcome::Damaged};
             place_ = GzipPlace::InMember;
         }
         // zlib counts in unsigned int; the buffers given are far smaller.
@@ -45,7 +45,7 @@ class GzipDecoder final : public StreamDecoder {
         stream_.avail_in = static_cast<uInt>(inSize);
         stream_.next_out = out;
         stream_.avail_out = static_cast<uInt>(outSize);
-        const int status = calls_.decode(&stream_, Z_NO_FLUSH);
+        const int status = ::inflate(&stream_, Z_NO_FLUSH);
         Step step{inSize - stream_.avail_in, outSize - stream_.avail_out, Outcome::Going};
         if (status == Z_STREAM_END) {
             place_ = GzipPlace::AfterMember;
@@ -66,7 +66,6 @@ class GzipDecoder final : public StreamDecoder {
     static constexpr unsigned char MagicFirst = 0x1f;
     static constexpr unsigned char MagicSecond = 0x8b;
 
-    const ZlibCalls& calls_;
     z_stream stream_{};
     bool ready_ = false;
     GzipPlace place_ = GzipPlace::InMember;
@@ -75,12 +74,7 @@ class GzipDecoder final : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> makeGzipDecoder(int& error) {
-    const ZlibCalls* calls = zlibCalls();
-    if (calls == nullptr) {
-        error = ELIBACC;
-        return nullptr;
-    }
-    auto decoder = std::unique_ptr<GzipDecoder>(new (std::nothrow) GzipDecoder(*calls));
+    auto decoder = std::unique_ptr<GzipDecoder>(new (std::nothrow) GzipDecoder());
     if (decoder == nullptr || !decoder->start()) {
         error = ENOMEM;
         return nullptr;

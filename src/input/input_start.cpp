@@ -1,7 +1,6 @@
 #include "input/input_start.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "input/descriptor_read.h"
@@ -69,17 +68,4 @@ InputStart readInputStart(int fd, bool waitsForData) {
         start.size += static_cast<std::size_t>(n);
     }
     return start;
-}
-
-ssize_t StartedInput::read(void* buffer, std::size_t size) {
-    if (taken_ < start_.size) {
-        const std::size_t left = start_.size - taken_;
-        const std::size_t n = left < size ? left : size;
-        std::memcpy(buffer, start_.bytes + taken_, n);
-        taken_ += n;
-        return static_cast<ssize_t>(n);
-    }
-    if (!start_.ended) return readSome(fd_, buffer, size);
-    errno = start_.error;
-    return start_.error != 0 ? -1 : 0;
 }

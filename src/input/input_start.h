@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include <sys/types.h>
-
 // InputStart: the first bytes of an input, read to tell a compressed file or an archive from
 // plain text, and how the reading of them ended. The readers take these bytes first and then go
 // on with the descriptor, so nothing is lost, on a pipe too.
@@ -33,21 +31,3 @@ constexpr bool isPacked(InputFormat format) {
     return format != InputFormat::Plain && format != InputFormat::Undecided;
 }
 inline bool isPacked(const InputStart& start) { return isPacked(formatOf(start)); }
-
-// StartedInput: a descriptor read on after its start, the way read(2) reads one: the start's
-// bytes first, then the end or the error the start met, else the descriptor's bytes.
-class StartedInput {
-  public:
-    StartedInput(int fd, const InputStart& start) : fd_(fd), start_(start) {}
-
-    // The bytes copied into buffer, 0 at the end, -1 with errno on failure.
-    ssize_t read(void* buffer, std::size_t size);
-    // Whether the next read goes to the descriptor, and so may have to wait for it.
-    bool atDescriptor() const { return taken_ == start_.size && !start_.ended; }
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-    InputStart start_;
-    std::size_t taken_ = 0;
-};

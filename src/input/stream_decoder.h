@@ -32,7 +32,6 @@ class StreamDecoder {
     virtual bool mayEnd(std::size_t rest) const = 0;
 };
 
-// The decoders, ready for a stream's first byte; null with `error` ELIBACC when the library
-// cannot be loaded, ENOMEM when memory ran out.
+// The decoders, ready for a stream's first byte; null with `error` ENOMEM when memory ran out.
 std::unique_ptr<StreamDecoder> makeGzipDecoder(int& error);
 std::unique_ptr<StreamDecoder> makeZstdDecoder(int& error);

@@ -1,7 +1,9 @@
 #include <cerrno>
 #include <new>
 
-#include "input/decoder_calls.h"
+#include <zstd.h>
+#include <zstd_errors.h>
+
 #include "input/stream_decoder.h"
 
 namespace {
@@ -16,9 +18,9 @@ namespace {
 // fits the output given, so no step leaves text inside the library.
 class ZstdDecoder final : public StreamDecoder {
   public:
-    ZstdDecoder(const ZstdCalls& calls, ZSTD_DStream* stream, std::size_t firstAsked)
-        : calls_(calls), stream_(stream), firstAsked_(firstAsked), asked_(firstAsked) {}
-    ~ZstdDecoder() override { calls_.freeDStream(stream_); }
+    ZstdDecoder(ZSTD_DStream* stream, std::size_t firstAsked)
+        : stream_(stream), firstAsked_(firstAsked), asked_(firstAsked) {}
+    ~ZstdDecoder() override { ::ZSTD_freeDStream(stream_); }
     ZstdDecoder(const ZstdDecoder&) = delete;
     ZstdDecoder& operator=(const ZstdDecoder&) = delete;
 
@@ -29,10 +31,10 @@ class ZstdDecoder final : public StreamDecoder {
         const std::size_t piece = asked_ > BlockHeader ? asked_ - BlockHeader : asked_;
         ZSTD_inBuffer input{in, inSize < piece ? inSize : piece, 0};
         ZSTD_outBuffer output{out, outSize, 0};
-        const std::size_t status = calls_.decompressStream(stream_, &output, &input);
+        const std::size_t status = ::ZSTD_decompressStream(stream_, &output, &input);
         Step step{input.pos, output.pos, Outcome::Going};
-        if (calls_.isError(status)) {
-            step.outcome = calls_.getErrorCode(status) == ZSTD_error_memory_allocation
+        if (::ZSTD_isError(status)) {
+            step.outcome = ::ZSTD_getErrorCode(status) == ZSTD_error_memory_allocation
                                ? Outcome::OutOfMemory
                                : Outcome::Damaged;
         } else if (input.pos > 0 || output.pos > 0) {
@@ -49,7 +51,6 @@ class ZstdDecoder final : public StreamDecoder {
   private:
     static constexpr std::size_t BlockHeader = 3;  // the bytes of a block's header
 
-    const ZstdCalls& calls_;
     ZSTD_DStream* stream_;
     const std::size_t firstAsked_;  // what a frame's start is read in
     std::size_t asked_;             // what the library asked for next
@@ -59,18 +60,13 @@ class ZstdDecoder final : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> makeZstdDecoder(int& error) {
-    const ZstdCalls* calls = zstdCalls();
-    if (calls == nullptr) {
-        error = ELIBACC;
-        return nullptr;
-    }
-    ZSTD_DStream* stream = calls->createDStream();
+    ZSTD_DStream* stream = ::ZSTD_createDStream();
     ZstdDecoder* decoder = nullptr;
-    const std::size_t firstAsked = stream != nullptr ? calls->initDStream(stream) : 0;
-    if (stream != nullptr && !calls->isError(firstAsked))
-        decoder = new (std::nothrow) ZstdDecoder(*calls, stream, firstAsked);
+    const std::size_t firstAsked = stream != nullptr ? ::ZSTD_initDStream(stream) : 0;
+    if (stream != nullptr && !::ZSTD_isError(firstAsked))
+        decoder = new (std::nothrow) ZstdDecoder(stream, firstAsked);
     if (decoder == nullptr) {
-        if (stream != nullptr) calls->freeDStream(stream);
+        if (stream != nullptr) ::ZSTD_freeDStream(stream);
         error = ENOMEM;
     }
     return std::unique_ptr<StreamDecoder>(decoder);

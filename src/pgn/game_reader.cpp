@@ -4,6 +4,7 @@
 
 #include "chess/geometry.h"
 #include "pgn/annotations.h"
+#include "pgn/skip_marks.h"
 #include "platform/char_class.h"
 
 namespace {
@@ -64,9 +65,10 @@ static int prepareTables() {
     return built;
 }
 
-GameReader::GameReader(int maxPly) : board_((prepareTables(), Board())), maxPly_(maxPly) {}
+GameReader::GameReader(int maxPly, const GameChooser* chooser)
+    : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {}
 
-bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
+bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
     // Where the last comment, variation or unrecognized character ended: a suffix glued to one
     // of them is not in a move's place.
     std::uint64_t gluedEnd = ~std::uint64_t{0};
@@ -80,6 +82,10 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink) {
                     // a result found there is not the game's.
                     skipMoveText(input, false);
                     return true;
+                }
+                if (withMarks) {
+                    const std::uint32_t mark = chooser_->markOf(board_.hashCode.value());
+                    if (mark != 0) lastMark_ = mark;
                 }
                 break;
             case GameResult:
@@ -155,36 +161,58 @@ void GameReader::noteSuffixRun(PgnInput& input, GameSink& sink, std::uint64_t gl
     noteRun(suffix ? NoteKind::Annotation : NoteKind::Unrecognized);
 }
 
+bool GameReader::skipToken(PgnInput& input, bool inVariation, int& depth, SkipEnd& end) {
+    std::size_t length;
+    switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
+        case GameResult:
+            end = SkipEnd::Result;
+            return true;
+        case EndOfInput:
+            end = SkipEnd::EndOfInput;
+            return true;
+        case Unrecognized:
+            if (token_[0] == '[') {
+                // So that a "(" never closed, or a game without a result, cannot swallow the
+                // games after it.
+                input.pushBack('[');
+                end = SkipEnd::TagBracket;
+                return true;
+            }
+            if (inVariation) {
+                if (token_[0] == '(') {
+                    ++depth;
+                } else if (token_[0] == ')' && --depth == 0) {
+                    end = SkipEnd::VariationClosed;
+                    return true;
+                }
+            }
+            return false;
+        case MoveNumber:
+        case SanMove:
+        case Comment:
+        case MateSign:
+            return false;
+    }
+    return false;
+}
+
 GameReader::SkipEnd GameReader::skipMoveText(PgnInput& input, bool inVariation) {
     int depth = 1;
+    SkipEnd end = SkipEnd::EndOfInput;
     for (;;) {
-        std::size_t length;
-        switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
-            case GameResult:
-                return SkipEnd::Result;
-            case EndOfInput:
-                return SkipEnd::EndOfInput;
-            case Unrecognized:
-                if (token_[0] == '[') {
-                    // So that a "(" never closed, or a game without a result, cannot swallow the
-                    // games after it.
-                    input.pushBack('[');
-                    return SkipEnd::TagBracket;
-                }
-                if (inVariation) {
-                    if (token_[0] == '(') {
-                        ++depth;
-                    } else if (token_[0] == ')' && --depth == 0) {
-                        return SkipEnd::VariationClosed;
-                    }
-                }
-                break;
-            case MoveNumber:
-            case SanMove:
-            case Comment:
-            case MateSign:
-                break;
-        }
+        // The buffered text before the first skip mark holds nothing that matters: it is passed
+        // over up to the start of the mark's word, a token's start, and the tokens from there are
+        // read as ever until the one that holds the mark has been read. Without a mark in the
+        // buffer the same goes for its last word, which may go on past it.
+        const unsigned char* const from = input.cursor();
+        const unsigned char* const mark = findSkipMark(from, input.limit(), inVariation);
+        const unsigned char* word = mark;
+        while (word != from && !isWhiteSpace(word[-1])) --word;
+        const std::uint64_t markOffset = input.offset() + static_cast<std::uint64_t>(mark - from);
+        input.advanceTo(word);
+        do {
+            if (skipToken(input, inVariation, depth, end)) return end;
+        } while (input.offset() <= markOffset);
     }
 }
 
@@ -198,10 +226,17 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     record.trailing = input.atEnd();
     readTags(input, tags_);
     record.leftOut = isLeftOut(tags_);
-    if (record.leftOut) {
+    const TagVerdict verdict =
+        record.leftOut || chooser_ == nullptr ? TagVerdict::Chosen : chooser_->chooseByTags(tags_);
+    if (record.leftOut || verdict == TagVerdict::NotChosen) {
+        record.notChosen = !record.leftOut;
         if (skipMoveText(input, false) == SkipEnd::Result) std::strcpy(resultText_, token_);
     } else {
-        record.cut = readMoveText(input, sink);
+        // One call of the move reading, whose work the compiler may then build in here.
+        const bool byPositions = verdict == TagVerdict::ByPositions;
+        lastMark_ = 0;
+        record.cut = readMoveText(input, sink, byPositions);
+        if (byPositions) record.notChosen = !chooser_->chooseByMark(lastMark_);
     }
     record.end = input.offset();
     record.endedInput = input.atEnd();

@@ -29,6 +29,7 @@ struct GameRecord {
     bool trailing = false;       // no tag section came: only the text after the last game
     bool cut = false;            // a move that could not be played ended it
     bool leftOut = false;        // not a game of chess from the initial position: never printed
+    bool notChosen = false;      // a game of chess the run's choice of games did not choose
     GameSignature signature;
     int moveCount = 0;     // recorded moves
     int printedPlies = 0;  // the moves its entry holds

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/open_file.h"
 
 namespace {
 
@@ -32,19 +33,8 @@ void warnCannotOpen(int error) {
 }  // namespace
 
 PlatformHandle openFileForMapping(const char* name, bool readOnly) {
-    int fd;
-    do {
-        fd = ::open(name, (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        // A directory opens read-only on POSIX; it is no data file.
-        struct stat info;
-        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-            ::close(fd);
-            errno = EISDIR;
-            return InvalidHandle;
-        }
-    }
+    struct stat info;
+    const int fd = openExistingFile(name, readOnly ? O_RDONLY : O_RDWR, info);
     return fd < 0 ? InvalidHandle : fd;
 }
 

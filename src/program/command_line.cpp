@@ -1,11 +1,13 @@
 #include "program/command_line.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "book/line_output.h"
-#include "program/driver.h"
+#include "book/selection.h"
+#include "platform/char_class.h"
 #include "program/version.h"
 
 namespace {
@@ -16,10 +18,11 @@ constexpr const char* HelpText =
 
 Reads the chess games of a PGN file, replays every game with full legality
 checking and writes the games it keeps to standard output as the source of an
-opening book. A game is kept when its moves are new (no repeat of an earlier
-game), it has at least 30 half-moves and the sampling picks it. The file may be
-compressed (gzip, bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told
-by its first bytes; a pipe too.
+opening book. A game is kept when its tags pass the options that choose games,
+its moves are new (no repeat of an earlier game), it has at least 30 half-moves
+(--min-plies) and the sampling picks it. The file may be compressed (gzip,
+bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told by its first bytes;
+a pipe too.
 
 Switches and options, before the file name, in any order (the last value wins):
   -p <max ply>      most half-moves printed per game (default 40)
@@ -34,11 +37,41 @@ Switches and options, before the file name, in any order (the last value wins):
                     ($1) and move suffixes (!, ?, !!, ??, !?, ?!)
   --remember <n>    games the duplicate filter remembers (default 65535; 0 or a
                     negative value: every game)
+  --min-plies <n>   shortest game kept, in half-moves (default 30; 0 keeps games
+                    of any length)
   --help            write this help to standard output and exit
   --version         write the version to standard output and exit
 A switch is read by its letter alone (-p, -ply and -p40 all mean -p). A value is
-always the next word, read as a decimal number. An unknown switch is reported
-on standard error and skipped.
+always the next word; that of -p, -s and --remember is read as a decimal
+number. An unknown switch is reported on standard error and skipped.
+
+Choosing games by their tags (a game must pass every option given; one that
+does not is read, not replayed, and seen by neither the duplicate filter nor
+the sampling; a value an option does not take ends the run with status 255):
+  --min-elo <n>     WhiteElo and BlackElo both numbers of at least n
+  --time-control <classes>
+                    a comma list of bullet, blitz, rapid, classical and
+                    correspondence, from the first period of TimeControl: base
+                    seconds plus 40 times the increment ("300+2"; "40/7200"
+                    counts 7200 for 40 moves) below 180 is bullet, below 480
+                    blitz, below 1500 rapid, else classical; "-" or a day or
+                    more per move ("1/86400") is correspondence; no tag, "?"
+                    or an unreadable value passes no class
+  --since <date>    played on or after date (YYYY, YYYY.MM or YYYY.MM.DD, also
+                    with "-"), from Date, or UTCDate where Date is missing or
+                    has no known year; a date with unknown parts ("2019.??.??")
+                    passes only when every day it may stand for does
+  --until <date>    played on or before date, in the same way
+  --player <name>   White or Black is name, exactly (repeatable: any of them)
+  --result <list>   a comma list of 1-0, 0-1 and 1/2-1/2: the Result tag
+  --tag '<name> <op> <value>'
+                    the first tag of that name compared with value (repeatable:
+                    all of them): op is = != < <= > >= (as numbers when both
+                    are decimal numbers, else as text, byte by byte) or ~
+                    (value occurs in the tag); a game without the tag fails
+  --eco <ranges>    a comma list of ECO codes and ranges (B20-B99,C60): the
+                    ECO tag, or where there is none, the code of the game's
+                    last position found in the ECO table
 
 Output: for every kept game, the line "-", a description from its tags and
 result, and its moves in SAN on lines of at most 74 columns. A game cut at an
@@ -49,7 +82,8 @@ Exit status:
   0    the whole file was read
   1    reading the file (also a damaged compressed one) or writing the output
        failed
-  255  no file name, a switch without its value, or a file that cannot be opened
+  255  no file name, a switch without its value, a value an option does not
+       take, or a file that cannot be opened
 
 Environment:
   GAMESIFT_THREADS  threads that read the games (1: read, replay and write on
@@ -72,6 +106,45 @@ constexpr LongOptionName LongOptions[] = {
     {"--stats", LongOption::Stats},       {"--no-progress", LongOption::NoProgress},
     {"--remember", LongOption::Remember}, {"--quiet", LongOption::Quiet},
 };
+
+// A count of half-moves for --min-plies: digits only.
+std::optional<int> readPlyCount(const char* word) {
+    if (*word == '\0') return std::nullopt;
+    int64_t value = 0;
+    for (const char* p = word; *p != '\0'; ++p) {
+        if (!isDigit(static_cast<unsigned char>(*p))) return std::nullopt;
+        if (value <= INT32_MAX) value = value * 10 + (*p - '0');
+    }
+    return value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
+}
+
+// The options that choose games, and --min-plies: each takes the next word as its value, which
+// must be one it understands. False, with the line that says why, for a value refused.
+bool readChoiceOption(CommandLine& line, std::string_view word, const char* value) {
+    std::string_view expected;
+    if (word == "--min-plies") {
+        const std::optional<int> plies = readPlyCount(value);
+        if (plies)
+            line.settings.minPlies = *plies;
+        else
+            expected = "a number of half-moves in digits";
+    } else {
+        expected = line.settings.selection.apply(word, value);
+    }
+    if (expected.empty()) return true;
+    line.refusedValue = "Bad value for ";
+    line.refusedValue += word;
+    line.refusedValue += ": \"";
+    line.refusedValue += value;
+    line.refusedValue += "\" (";
+    line.refusedValue += expected;
+    line.refusedValue += ")";
+    return false;
+}
+
+bool isChoiceOption(std::string_view word) {
+    return word == "--min-plies" || Selection::isOption(word);
+}
 
 const LongOptionName* findLongOption(std::string_view word) {
     for (const LongOptionName& name : LongOptions) {
@@ -96,6 +169,22 @@ int writeAnswer(FILE* out, FILE* err, const char* head, const char* text) {
 
 }  // namespace
 
+int parseSwitchValue(const char* word) {
+    const char* p = word;
+    while (isWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t value = 0;
+    for (; isDigit(static_cast<unsigned char>(*p)); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;  // stays clamped
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
 CommandLine readCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     // A run without argv[0] is a run without arguments.
@@ -105,7 +194,10 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         const char* word = argv[i];
         // The value of -p, -s and --remember is the next word, whatever it looks like.
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (word[1] == '-') {
+        if (word[1] == '-' && isChoiceOption(word)) {
+            if (value == nullptr || !readChoiceOption(line, word, value)) return line;
+            ++i;
+        } else if (word[1] == '-') {
             const LongOptionName* name = findLongOption(word);
             if (name == nullptr) {
                 line.unrecognized.emplace_back(word);
@@ -169,7 +261,7 @@ std::optional<int> answerCommandLine(const CommandLine& commandLine, FILE* out, 
         case RunAction::UsageError:
             break;
     }
-    writeLine(err, UsageLine);
+    writeLine(err, commandLine.refusedValue.empty() ? UsageLine : commandLine.refusedValue.c_str());
     return -1;
 }
 

@@ -12,7 +12,7 @@ enum class RunAction {
     ReadGames,     // read the named file
     PrintHelp,     // --help
     PrintVersion,  // --version
-    UsageError,    // no file name, or a switch without its value word
+    UsageError,    // no file name, a switch without its value word, or a value refused
 };
 
 // CommandLine: what the words of a command line ask for. Reading it writes nothing, so that it can
@@ -24,10 +24,17 @@ struct CommandLine {
     // The unknown switches in order, as reported after "Unrecognized switch : ": the letter of a
     // single-letter switch (nothing for a bare "-"), the whole word of a long option.
     std::vector<std::string> unrecognized;
+    // For a UsageError from a value an option does not take: the line that says so.
+    std::string refusedValue;
 };
 
 // The line written when the command line names no file.
 inline constexpr const char* UsageLine = "Usage: gamesift -s <sample> -p <max ply> pgn_file";
+
+// The value of a -p, -s or --remember word (and of GAMESIFT_THREADS): leading white space, one
+// sign, decimal digits up to the first other character; 0 when there are no digits; clamped to
+// the 32-bit range.
+int parseSwitchValue(const char* word);
 
 // Reads the words after argv[0]. Switches are read up to the first word that does not start with
 // "-", which is the file; --help and --version end the reading where they stand.
@@ -38,7 +45,8 @@ CommandLine readCommandLine(int argc, const char* const* argv);
 bool needsStartUp(const CommandLine& commandLine);
 
 // Writes what the command line alone gives: a report on err for every unrecognized switch, then
-// the usage line (err), the help text or the version (out). Returns the exit status when the run
+// the usage line (or the line refusing an option's value) (err), the help text or the version
+// (out). Returns the exit status when the run
 // ends there (-1 for a usage error, 0 for help and version, 1 when they could not be written), or
 // nothing when the games are to be read.
 std::optional<int> answerCommandLine(const CommandLine& commandLine, FILE* out, FILE* err);

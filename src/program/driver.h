@@ -6,10 +6,6 @@
 #include "input/byte_source.h"
 #include "program/settings.h"
 
-// The value of a -p or -s word: leading white space, one sign, decimal digits up to the first
-// other character; 0 when there are no digits; clamped to the 32-bit range.
-int parseSwitchValue(const char* word);
-
 // Walks every game of the input in order, on the calling thread. totalBytes, the input's size when
 // known, is for the status line. Returns the exit status: 0, or 1 when reading or writing failed
 // or memory ran out.

@@ -26,7 +26,8 @@ bool sameFile(FILE* out, FILE* err) {
 }  // namespace
 
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
-    : filter_(settings.samplePercent, settings.rememberedGames),
+    : filter_(settings.samplePercent, settings.rememberedGames, settings.minPlies),
+      minPlies_(settings.minPlies),
       out_(outputOf(out)),
       err_(outputOf(err)),
       statsWanted_(settings.stats),
@@ -109,6 +110,11 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
     // A game left out touches neither the duplicate filter nor the sampling.
     if (record.leftOut) {
         ++stats_.leftOut;
+        return;
+    }
+    // So does one the command line's rules did not choose.
+    if (record.notChosen) {
+        ++stats_.notChosen;
         return;
     }
     switch (filter_.choose(record.signature, record.moveCount)) {

@@ -8,6 +8,7 @@
 #include "book/entry.h"
 #include "book/game_filter.h"
 #include "book/line_output.h"
+#include "input/wait_hook.h"
 #include "pgn/game_record.h"
 #include "program/progress_line.h"
 #include "program/run_stats.h"
@@ -17,12 +18,12 @@
 // filter and sampling, writes the entry of a kept game, and counts what became of it. Each line
 // on standard error goes out at once with a write of its own. Standard output is gathered: whole
 // games, and echo lines, go out together when enough has gathered, whenever the caller is about
-// to wait (flush), at the end, and, when both streams go to one file (2>&1, one terminal), before
-// any line on standard error, so that the lines stand in that file in the order they were made.
-// The first text goes out at once, so that an output that refuses every write is found at the same
-// game however the games are read. Once the output refuses a write, nothing more is written. On a
-// terminal it keeps the status line up to date.
-class GameWriter {
+// to wait (flush; the writer is the input's wait hook), at the end, and, when both streams go to
+// one file (2>&1, one terminal), before any line on standard error, so that the lines stand in that
+// file in the order they were made. The first text goes out at once, so that an output that refuses
+// every write is found at the same game however the games are read. Once the output refuses a
+// write, nothing more is written. On a terminal it keeps the status line up to date.
+class GameWriter final : public WaitHook {
   public:
     // totalBytes: the size of the input when known (for the status line), else 0.
     GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes = 0);
@@ -35,8 +36,14 @@ class GameWriter {
 
     // Writes what standard output has gathered.
     void flush();
-    // For waits that take a callback: flush() on the writer `context` points to.
-    static void flushBeforeWait(void* context) { static_cast<GameWriter*>(context)->flush(); }
+    // The input keeps the writer waiting: what has gathered goes out meanwhile.
+    bool waiting() override {
+        flush();
+        return true;
+    }
+
+    // The shortest game the filter keeps, in recorded moves.
+    int minPlies() const { return minPlies_; }
 
     // True once the output refused a write; the run should stop.
     bool failed() const { return writeError_ != 0; }
@@ -58,6 +65,7 @@ class GameWriter {
     void writeStats();
 
     GameFilter filter_;
+    int minPlies_;
     Output out_;
     Output err_;
     bool statsWanted_;
@@ -79,7 +87,7 @@ class WritingSink : public GameSink {
         writer_.note(kind, text, length);
     }
     void game(const GameRecord& record, const GameText& text) override {
-        writeEntryOf(entry_, record, text);
+        writeEntryOf(entry_, record, text, writer_.minPlies());
         writer_.game(record, entry_.data(), entry_.size());
     }
 

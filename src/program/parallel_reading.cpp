@@ -2,125 +2,34 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include <malloc.h>
 
-#include "book/entry.h"
+#include "input/chunk_cursor.h"
+#include "input/chunk_filler.h"
+#include "input/chunk_queue.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/memory_limit.h"
 #include "platform/thread.h"
+#include "program/game_batch.h"
+#include "program/game_start_guess.h"
 #include "program/game_writer.h"
+#include "program/reading_size.h"
 
 namespace {
-
-// Stack of each thread: far below the system's default, which a run under a memory limit cannot
-// spare for many threads. The sanitizers' instrumented frames need much more.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::size_t ThreadStackSize = 8u << 20;
-#else
-constexpr std::size_t ThreadStackSize = 512u << 10;
-#endif
-
-// The fewest chunks a parallel reading holds: a worker reads its chunk and the next, and the
-// writer holds its own.
-constexpr int MinChunksInFlight = 4;
-// What a worker's reading takes besides its stack and its chunks: its board, move records, tags,
-// buffers and batches.
-constexpr std::uint64_t WorkerHeap = 256 * 1024;
 
 // A worker hands its games over once they cover this much input, or are this many (and before
 // it waits for input, and at a chunk's end): few enough takings of the lock for games of any size.
 constexpr std::uint64_t BatchBytes = 16 * 1024;
 constexpr std::size_t BatchGames = 1024;
-// A game whose notes take more than this is left to the writer, which writes them as they come.
-constexpr std::size_t NoteLimit = 64 * 1024;
-// A note's kind and length, stored before its text.
-constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t);
-
-// GameBatch: games a worker read, in input order, with their notes and entries in one text: per
-// game, its notes (each a kind byte, a 4-byte length and the text) and then its entry.
-struct GameBatch {
-    struct Game {
-        GameRecord record;
-        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, end) the entry
-        std::size_t entry;
-        std::size_t end;
-    };
-    std::vector<Game> games;
-    std::string text;
-
-    void clear() {
-        games.clear();
-        text.clear();
-    }
-    // Hands a game's notes and entry to the writer.
-    void write(const Game& game, GameWriter& writer) const {
-        const char* p = text.data() + game.notes;
-        const char* const stop = text.data() + game.entry;
-        while (p != stop) {
-            const auto kind = static_cast<NoteKind>(*p++);
-            std::uint32_t length;
-            std::memcpy(&length, p, sizeof length);
-            p += sizeof length;
-            writer.note(kind, p, length);
-            p += length;
-        }
-        writer.game(game.record, text.data() + game.entry, game.end - game.entry);
-    }
-};
-
-// BatchSink: a worker's GameSink, which adds each game to the batch being filled. A game's notes
-// wait in a buffer of their own until the game is complete, so a batch only ever holds whole games
-// and may be handed over in the middle of one.
-class BatchSink final : public GameSink {
-  public:
-    GameBatch* batch = nullptr;
-    bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
-
-    void note(NoteKind kind, const char* text, std::size_t length) override {
-        if (tooLarge || notes_.size() + NoteHead + length > NoteLimit) {
-            tooLarge = true;
-            return;
-        }
-        const auto size = static_cast<std::uint32_t>(length);
-        notes_.push_back(static_cast<char>(kind));
-        notes_.append(reinterpret_cast<const char*>(&size), sizeof size);
-        notes_.append(text, length);
-    }
-
-    void game(const GameRecord& record, const GameText& text) override {
-        if (!tooLarge) {
-            GameBatch::Game game{record, batch->text.size(), 0, 0};
-            batch->text += notes_;
-            game.entry = batch->text.size();
-            writeEntryOf(entry_, record, text);
-            batch->text += entry_;
-            game.end = batch->text.size();
-            batch->games.push_back(game);
-        }
-        notes_.clear();
-    }
-
-    // Drops the game added last.
-    void dropLast() {
-        batch->text.resize(batch->games.back().notes);
-        batch->games.pop_back();
-    }
-
-  private:
-    std::string notes_;
-    std::string entry_;
-};
 
 // ChunkResults: what the worker of one chunk has handed over, and whether it is done with it.
 struct ChunkResults {
@@ -128,25 +37,9 @@ struct ChunkResults {
     bool done = false;
 };
 
-// The first guessed game start of a chunk: a "[" that opens a line after a line that does not
-// open with "[" (the first tag of a section). A guess that is wrong costs time, never output.
-std::optional<std::uint64_t> guessGameStart(const Chunk& chunk) {
-    const unsigned char* const bytes = chunk.bytes;
-    const unsigned char* const end = bytes + chunk.size;
-    if (bytes[0] == '[' && chunk.startsLine && !chunk.lineBeforeOpensTag) return chunk.offset;
-    const unsigned char* lineStart = bytes;  // of the line that ends at the next line end
-    while (const auto* lineEnd = static_cast<const unsigned char*>(
-               std::memchr(lineStart, '\n', static_cast<std::size_t>(end - lineStart)))) {
-        // The chunk's first line may have begun in the chunk before.
-        const bool opensTag = lineStart == bytes && !chunk.startsLine
-                                  ? chunk.lineBeforeOpensTag
-                                  : lineStart < lineEnd && *lineStart == '[';
-        lineStart = lineEnd + 1;
-        if (lineStart == end) break;
-        if (*lineStart == '[' && !opensTag)
-            return chunk.offset + static_cast<std::uint64_t>(lineStart - bytes);
-    }
-    return std::nullopt;
+// The first guessed game start of a chunk.
+std::optional<std::uint64_t> guessIn(const Chunk& chunk) {
+    return guessGameStart(chunk.bytes, chunk.size, chunk.offset);
 }
 
 // Forwards a game to the writer and keeps its record, for the writer's own reading in order.
@@ -167,7 +60,7 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly) {}
+          inOrder_(settings.maxPly, settings.selection.chooser()) {}
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.
@@ -185,7 +78,9 @@ class Reading {
     void readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink);
     std::uint64_t readTo(const Chunk& chunk);
     void handOver(std::uint64_t index, BatchSink& sink);
-    static void handOverBeforeWait(void* context);
+    // A worker's wait hook: what it read of its chunk goes to the writer while it waits for
+    // more of the input.
+    class HandOverOnWait;
     GameBatch* freshBatch();
     GameBatch* takeBatch();  // with lock_ held
     void open(std::uint64_t index);
@@ -201,7 +96,7 @@ class Reading {
     ChunkQueue queue_;
     GameWriter writer_;
     GameReader inOrder_;
-    std::function<void(ChunkQueue&)> fill_;
+    ByteSource* source_ = nullptr;
 
     std::mutex lock_;  // guards what follows
     std::map<std::uint64_t, ChunkResults> results_;
@@ -222,17 +117,25 @@ class Reading {
     std::size_t next_ = 0;
 };
 
-// A worker's context for the wait hook: the reading, the chunk and the sink of the games.
-struct HandOver {
-    Reading* reading;
-    std::uint64_t index;
-    BatchSink* sink;
+class Reading::HandOverOnWait final : public WaitHook {
+  public:
+    HandOverOnWait(Reading& reading, std::uint64_t index, BatchSink& sink)
+        : reading_(reading), index_(index), sink_(sink) {}
+    bool waiting() override {
+        reading_.handOver(index_, sink_);
+        return true;
+    }
+
+  private:
+    Reading& reading_;
+    std::uint64_t index_;
+    BatchSink& sink_;
 };
 
 void Reading::fillerMain(void* context) {
     auto* reading = static_cast<Reading*>(context);
     try {
-        reading->fill_(reading->queue_);
+        fillChunks(*reading->source_, reading->queue_);
     } catch (const std::bad_alloc&) {
         reading->queue_.finish(ENOMEM);
     }
@@ -262,12 +165,9 @@ void Reading::open(std::uint64_t index) {
 }
 
 void Reading::close(std::uint64_t index) {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        const auto found = results_.find(index);
-        if (found != results_.end()) found->second.done = true;
-    }
-    queue_.workerDone(index);
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = results_.find(index);
+    if (found != results_.end()) found->second.done = true;
 }
 
 void Reading::handOver(std::uint64_t index, BatchSink& sink) {
@@ -283,33 +183,26 @@ void Reading::handOver(std::uint64_t index, BatchSink& sink) {
     sink.batch = takeBatch();
 }
 
-void Reading::handOverBeforeWait(void* context) {
-    auto* handOver = static_cast<HandOver*>(context);
-    handOver->reading->handOver(handOver->index, *handOver->sink);
-}
-
 // Where a worker that has read to the end of its chunk goes on to: the next chunk's guessed game
 // start, where that chunk's worker begins (its end when it has none), so that no stretch between
 // the two is left to the writer. Its own end when the next chunk has not come yet.
 std::uint64_t Reading::readTo(const Chunk& chunk) {
-    if (!queue_.published(chunk.index + 1)) return chunk.end();
-    // The worker holds the next chunk as well.
-    const Chunk* next = queue_.chunk(chunk.index + 1);
-    if (next == nullptr) return chunk.end();
-    const std::optional<std::uint64_t> start = guessGameStart(*next);
+    if (!queue_.ready(chunk.index + 1)) return chunk.end();
+    const ChunkRef next = queue_.chunk(chunk.index + 1);
+    if (!next) return chunk.end();
+    const std::optional<std::uint64_t> start = guessIn(*next);
     return start ? *start : next->end();
 }
 
 void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink) {
     // The reading in order begins where the input does: no need to guess there.
     const std::optional<std::uint64_t> start =
-        chunk.index == 0 ? std::optional<std::uint64_t>(0) : guessGameStart(chunk);
+        chunk.index == 0 ? std::optional<std::uint64_t>(0) : guessIn(chunk);
     if (!start) return;
     // The last game may run on into the next chunk, not further: it is left to the writer then.
     ChunkCursor cursor(queue_, chunk.index, *start, chunk.index + 1);
-    HandOver context{this, chunk.index, &sink};
-    cursor.beforeWait = handOverBeforeWait;
-    cursor.waitContext = &context;
+    HandOverOnWait handOverOnWait(*this, chunk.index, sink);
+    cursor.setWaitHook(&handOverOnWait);
     PgnInput input(cursor);
     std::uint64_t end = chunk.end();
     bool beyond = false;  // end is the next chunk's start already
@@ -342,12 +235,13 @@ void Reading::work() {
     std::uint64_t index = 0;
     bool holding = false;
     try {
-        GameReader reader(settings_.maxPly);
+        GameReader reader(settings_.maxPly, settings_.selection.chooser());
         BatchSink sink;
+        sink.minPlies = settings_.minPlies;
         sink.batch = freshBatch();
         while (!stop_.load()) {
-            const Chunk* chunk = queue_.claim();
-            if (chunk == nullptr) break;
+            const ChunkRef chunk = queue_.claim();
+            if (!chunk) break;
             index = chunk->index;
             holding = true;
             open(index);
@@ -415,8 +309,7 @@ bool Reading::aligned(std::uint64_t at, const GameRecord& record) {
 GameRecord Reading::readInOrder(std::uint64_t at) {
     ChunkCursor cursor(queue_, writerChunk_.load(std::memory_order_relaxed), at,
                        ChunkCursor::NoLast, true);
-    cursor.beforeWait = GameWriter::flushBeforeWait;
-    cursor.waitContext = &writer_;
+    cursor.setWaitHook(&writer_);
     PgnInput input(cursor);
     KeepingSink sink(writer_);
     inOrder_.read(input, sink);
@@ -455,12 +348,12 @@ void Reading::stopAll() {
 }
 
 int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
-    fill_ = plan.fill;
+    source_ = plan.source;
     int threadsLeft = plan.threadLimit;
     auto mayStart = [&threadsLeft] { return threadsLeft < 0 || threadsLeft-- > 0; };
 
     Thread filler;
-    started = mayStart() && filler.start(fillerMain, this, ThreadStackSize);
+    started = mayStart() && filler.start(fillerMain, this, ReadingStackSize);
     if (!started) return 0;
 
     std::deque<Worker> workers;
@@ -468,7 +361,7 @@ int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
     try {
         for (int i = 0; i < workerCount && mayStart(); ++i) {
             workers.emplace_back(this);
-            if (!workers.back().thread.start(workerMain, &workers.back(), ThreadStackSize)) {
+            if (!workers.back().thread.start(workerMain, &workers.back(), ReadingStackSize)) {
                 workers.pop_back();
                 break;
             }
@@ -489,43 +382,24 @@ int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
 
 std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE* err,
                                        const ParallelPlan& plan) {
-    int workers = plan.workers < 0 ? 0 : plan.workers;
-    // Enough chunks for every worker to have one in hand and one more read and waiting for the
-    // writer, and the writer's own.
-    int chunks = 3 * workers + 4;
-    if (chunks < MinChunksInFlight) chunks = MinChunksInFlight;
-
     const std::uint64_t left = memoryLeft();
-    if (left != UINT64_MAX) {
-        // Under a limit on memory, the threads and chunks take at most half of what is left; the
-        // rest is the writer's, its reading in order's and the allocator's. Below the fewest that
-        // can gain, the reading in order.
-        const std::uint64_t chunkCost = plan.chunkSize + plan.chunkSize / 2;  // with its games
-        const std::uint64_t workerCost = ThreadStackSize + WorkerHeap + 3 * chunkCost;
-        const std::uint64_t fixed = ThreadStackSize + (MinChunksInFlight + 1) * chunkCost;
-        const std::uint64_t budget = left / 2;
-        if (budget < fixed + workerCost) return std::nullopt;
-        const std::uint64_t fit = (budget - fixed) / workerCost;
-        if (fit < static_cast<std::uint64_t>(workers)) {
-            workers = static_cast<int>(fit);
-            if (chunks > 3 * workers + 4) chunks = 3 * workers + 4;
-        }
-    }
+    std::optional<ReadingSize> size = sizeReading(plan.workers, plan.chunkSize, left);
+    if (!size) return std::nullopt;
     // An arena per thread, so that the threads do not wait for each other's allocations; under a
     // limit on memory they share one, as each arena reserves 64 MiB of address space.
-    ::mallopt(M_ARENA_MAX, left == UINT64_MAX ? workers + 2 : 1);
+    ::mallopt(M_ARENA_MAX, left == UINT64_MAX ? size->workers + 2 : 1);
 
     std::unique_ptr<Reading> reading;
     // With less memory, fewer chunks in flight; below the fewest, the reading in order.
-    for (; chunks >= MinChunksInFlight && reading == nullptr; chunks /= 2) {
+    for (; size->chunks >= MinChunksInFlight && reading == nullptr; size->chunks /= 2) {
         try {
-            reading = std::make_unique<Reading>(settings, out, err, plan, chunks);
+            reading = std::make_unique<Reading>(settings, out, err, plan, size->chunks);
         } catch (const std::bad_alloc&) {
         }
     }
     if (reading == nullptr) return std::nullopt;
     bool started = false;
-    const int status = reading->run(plan, workers, started);
+    const int status = reading->run(plan, size->workers, started);
     if (!started) return std::nullopt;
     return status;
 }

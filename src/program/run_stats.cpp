@@ -34,6 +34,7 @@ bool writeRunStats(const RunStats& stats, FILE* stream) {
     appendLine(text, "sampled-out", std::to_string(stats.sampledOut));
     appendLine(text, "cut-at-illegal-move", std::to_string(stats.cutAtIllegalMove));
     appendLine(text, "left-out", std::to_string(stats.leftOut));
+    appendLine(text, "not-chosen", std::to_string(stats.notChosen));
     appendLine(text, "unrecognized-characters", std::to_string(stats.unrecognizedCharacters));
     appendLine(text, "annotations-silenced", std::to_string(stats.annotationsSilenced));
     appendLine(text, "plies-printed", std::to_string(stats.pliesPrinted));

@@ -5,16 +5,17 @@
 
 // RunStats: what became of the games of one run, counted once by the writer, with the bytes read
 // and the time taken. Every game read is printed or dropped for one reason, so games read =
-// printed + duplicates + under 30 plies + sampled out + left out; games cut at an illegal move are
-// counted besides, whether printed or not.
+// printed + duplicates + under 30 plies + sampled out + left out + not chosen; games cut at an
+// illegal move are counted besides, whether printed or not.
 struct RunStats {
     uint64_t gamesRead = 0;
     uint64_t gamesPrinted = 0;
     uint64_t duplicates = 0;              // the same moves as an earlier game
-    uint64_t under30Plies = 0;            // fewer than 30 half-moves (after a cut)
+    uint64_t under30Plies = 0;            // under the length limit, 30 half-moves unless set
     uint64_t sampledOut = 0;              // eligible, not picked by the sampling (-s)
     uint64_t cutAtIllegalMove = 0;        // ended at a move that is not legal
     uint64_t leftOut = 0;                 // not replayed: a set-up position or a variant
+    uint64_t notChosen = 0;               // not chosen by the rules of the command line
     uint64_t unrecognizedCharacters = 0;  // "Unrecognized text" reports
     uint64_t annotationsSilenced = 0;     // reports of annotations that --quiet left out
     uint64_t pliesPrinted = 0;            // half-moves written, after the -p cut

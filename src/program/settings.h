@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "book/game_filter.h"
+#include "book/selection.h"
 
 // Settings: the values the command line sets, fixed for the whole run.
 struct Settings {
@@ -13,4 +14,6 @@ struct Settings {
     bool quiet = false;     // --quiet: no diagnostics about standard annotations
     // --remember: games the duplicate filter remembers; 0 remembers every game.
     uint32_t rememberedGames = DuplicateFilterLimit;
+    int minPlies = MinGamePlies;  // --min-plies: the shortest game kept; 0 keeps every length
+    Selection selection{};        // the rules that choose games by their tags
 };

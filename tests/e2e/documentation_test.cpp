@@ -79,8 +79,10 @@ bool pageShows(const std::string& page, const std::string& word) {
 
 TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
     const std::vector<std::string> options = helpOptions();
-    EXPECT_EQ(options, (std::vector<std::string>{"-p", "-s", "--stats", "--no-progress", "--quiet",
-                                                 "--remember", "--help", "--version"}));
+    EXPECT_EQ(options, (std::vector<std::string>{
+                           "-p", "-s", "--stats", "--no-progress", "--quiet", "--remember",
+                           "--min-plies", "--help", "--version", "--min-elo", "--time-control",
+                           "--since", "--until", "--player", "--result", "--tag", "--eco"}));
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& option : options) {
@@ -92,7 +94,7 @@ TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
 
 TEST(Documentation, EveryStatisticsLineIsDocumented) {
     const std::vector<std::string> names = statisticsNames();
-    ASSERT_EQ(names.size(), 15u);
+    ASSERT_EQ(names.size(), 16u);
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& name : names) {

@@ -1,46 +1,11 @@
-// The driver run in-process: switch values and command lines the shell cannot produce.
+// The driver run in-process: command lines the shell cannot produce.
 #include "program/driver.h"
 
-#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/stream_text.h"
-
-TEST(ParseSwitchValue, Table) {
-    const struct {
-        const char* word;
-        int value;
-    } cases[] = {
-        {"40", 40},
-        {" \t\n\v\f\r12", 12},
-        {"+7", 7},
-        {"-3", -3},
-        {"12abc", 12},
-        {"3.9", 3},
-        {"abc", 0},
-        {"", 0},
-        {"--5", 0},
-        {"+-5", 0},
-        {"- 5", 0},
-        {"0x10", 0},
-        {"007", 7},
-        {"2147483647", INT32_MAX},
-        {"2147483648", INT32_MAX},
-        {"99999999999999999999999", INT32_MAX},
-        {"-2147483648", INT32_MIN},
-        {"-2147483649", INT32_MIN},
-        {"-99999999999999999999999", INT32_MIN},
-        {"\xA0"
-         "5",
-         0},  // a high byte is no white space
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.word);
-        EXPECT_EQ(parseSwitchValue(c.word), c.value);
-    }
-}
 
 TEST(RunGamesift, MissingArgumentVectorIsARunWithoutArguments) {
     const char* const noArguments[] = {nullptr};

@@ -1,12 +1,8 @@
-// The chunks of the parallel reading: what a cursor reads across them, what the guess at game
-// starts learns about a chunk's first byte, when a chunk goes back to the producer, and how a
-// pipe is cut into chunks.
+// The chunks of the parallel reading: what a cursor reads across them, when a chunk goes back to
+// the filler (when its last hold lets go), and how a pipe is cut into chunks.
 #include "input/chunk_queue.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -14,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "input/chunk_cursor.h"
+#include "input/chunk_filler.h"
 #include "pgn/input_stream.h"
-#include "support/publish_text.h"
+#include "support/pausing_source.h"
 
 namespace {
 
@@ -25,13 +23,18 @@ std::string readAll(PgnInput& input) {
     return text;
 }
 
+std::string bytesOf(const Chunk& chunk) {
+    return std::string(reinterpret_cast<const char*>(chunk.bytes), chunk.size);
+}
+
 }  // namespace
 
 // From any offset, a cursor gives the bytes from there to the end, and the offsets count on.
 TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {
     const std::string text = "[Event \"A\"]\r\n1. e4 e5 {a\nb} 1-0\n\n[Event \"B\"]\n*\n";
     ChunkQueue queue(5, 64);
-    publishText(queue, text, 5);
+    PausingSource source(text, 5);
+    fillChunks(source, queue);
     for (std::size_t from = 0; from <= text.size(); ++from) {
         SCOPED_TRACE(from);
         ChunkCursor cursor(queue, from / 5, from);
@@ -45,11 +48,13 @@ TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {
 }
 
 // A cursor with a last chunk stops before reading past it and says so; one that reaches the
-// input's end within it does not; a read error ends every cursor at the same place.
-TEST(ChunkCursor, StopsAtItsLastChunkOrAtTheInputsEnd) {
+// input's end within it does not; a read error ends every cursor at the same place. A cursor that
+// comes to a chunk the writer has passed stops there too, the chunk it holds read whole.
+TEST(ChunkCursor, StopsAtItsLastChunkAtAPassedChunkOrAtTheInputsEnd) {
     const std::string text(23, 'x');
     ChunkQueue queue(5, 64);
-    publishText(queue, text, 5, EIO);
+    PausingSource source(text, 5, EIO);
+    fillChunks(source, queue);
     {
         ChunkCursor cursor(queue, 1, 7, 2);
         PgnInput input(cursor);
@@ -63,70 +68,79 @@ TEST(ChunkCursor, StopsAtItsLastChunkOrAtTheInputsEnd) {
         EXPECT_FALSE(cursor.abandoned());
         EXPECT_EQ(input.error(), EIO);
     }
-}
-
-// What stands before a chunk's first byte, for every place a chunk can start.
-TEST(ChunkQueue, ChunksKnowTheLineBeforeTheirFirstByte) {
-    const std::string text = "[Event \"A\"]\n[Site \"S\"]\n\n1. e4 *\n[x\n\n[Event \"B\"]\r\n*";
-    for (std::size_t first = 1; first < text.size(); ++first) {
-        SCOPED_TRACE(first);
-        ChunkQueue queue(text.size(), 4);
-        Chunk* chunk = queue.emptyChunk();
-        std::memcpy(chunk->bytes, text.data(), first);
-        chunk->size = first;
-        queue.publish(chunk);
-        chunk = queue.emptyChunk();
-        std::memcpy(chunk->bytes, text.data() + first, text.size() - first);
-        chunk->size = text.size() - first;
-        queue.publish(chunk);
-        const Chunk* second = queue.chunk(1);
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(second->offset, first);
-        const bool startsLine = text[first - 1] == '\n';
-        EXPECT_EQ(second->startsLine, startsLine);
-        // The line that runs up to the chunk (ending at its line end when a line starts there).
-        const std::size_t lineEnd = startsLine ? first - 1 : first;
-        const std::size_t before = lineEnd == 0 ? std::string::npos : text.rfind('\n', lineEnd - 1);
-        const std::size_t lineStart = before == std::string::npos ? 0 : before + 1;
-        const bool opensTag = lineStart < lineEnd && text[lineStart] == '[';
-        EXPECT_EQ(second->lineBeforeOpensTag, opensTag);
+    {
+        ChunkCursor cursor(queue, 2, 12);
+        ByteWindow window;
+        ASSERT_TRUE(cursor.next(window));
+        queue.writerPassed(4);
+        EXPECT_EQ(std::string(window.begin, window.end), "xxx");
+        EXPECT_FALSE(cursor.next(window));
+        EXPECT_TRUE(cursor.abandoned());
+        EXPECT_EQ(cursor.error(), 0);
     }
 }
 
-// A chunk goes back to the producer only when the writer has passed it and neither its worker
-// nor the worker of the chunk before (which reads on into it) still reads it.
-TEST(ChunkQueue, AChunkComesBackWhenNobodyReadsItAnyMore) {
+// A chunk goes back to the filler when its last hold lets go: the queue's own, for the writer,
+// until the writer passes it, and those of the workers that read it.
+TEST(ChunkQueue, AChunkComesBackWhenItsLastHoldLetsGo) {
     ChunkQueue queue(4, 4);
-    for (int i = 0; i < 4; ++i) {
-        Chunk* chunk = queue.emptyChunk();
-        std::memcpy(chunk->bytes, "abcd", 4);
-        chunk->size = 4;
-        queue.publish(chunk);
-    }
-    const Chunk* claimed = queue.claim();
-    ASSERT_NE(claimed, nullptr);
-    EXPECT_EQ(claimed->index, 0u);
+    PausingSource source("abcdefghijklmnop", 4);
+    fillChunks(source, queue);
+    EXPECT_EQ(queue.freeChunks(), 0u);
 
-    std::atomic<bool> got{false};
-    std::thread producer([&] {
-        Chunk* chunk = queue.emptyChunk();
-        got = chunk != nullptr;
-        if (chunk != nullptr) queue.giveBack(chunk);
-    });
-    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
-    queue.writerPassed(2);  // chunk 0 is still its worker's, and chunk 1 its worker's next
-    settle();
-    EXPECT_FALSE(got);
-    queue.workerDone(0);  // now both are free
-    producer.join();
-    EXPECT_TRUE(got);
+    ChunkRef claimed = queue.claim();
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->index, 0u);
+    ChunkRef readOn = queue.chunk(1);  // the worker of chunk 0 reads on into chunk 1
+    ASSERT_TRUE(readOn);
+    ChunkRef copy = readOn;
+
+    queue.writerPassed(2);
+    EXPECT_EQ(queue.freeChunks(), 0u);
+    EXPECT_FALSE(queue.chunk(1)) << "a chunk the writer passed is of no more use";
+    EXPECT_EQ(bytesOf(*readOn), "efgh");  // but stays as it is while it is held
+    claimed.reset();
+    EXPECT_EQ(queue.freeChunks(), 1u);
+    readOn.reset();
+    EXPECT_EQ(queue.freeChunks(), 1u);
+    copy.reset();
+    EXPECT_EQ(queue.freeChunks(), 2u);
+
     // A chunk the writer has passed is never claimed: the next claim is chunk 2.
-    const Chunk* next = queue.claim();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->index, 2u);
+    claimed = queue.claim();
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->index, 2u);
+    const ChunkQueue::Place place = queue.writerAt(13);
+    EXPECT_EQ(place.index, 3u);
+    EXPECT_EQ(place.end, 16u);
+    EXPECT_EQ(queue.freeChunks(), 2u);
+    claimed.reset();
+    EXPECT_EQ(queue.freeChunks(), 3u);
+    EXPECT_EQ(queue.writerAt(16).index, 4u);  // where the published bytes end
+    EXPECT_EQ(queue.freeChunks(), 4u);
+
+    // A chunk taken and not published goes back as well.
+    ChunkRef unpublished = queue.emptyChunk();
+    EXPECT_EQ(queue.freeChunks(), 3u);
+    unpublished.reset();
+    EXPECT_EQ(queue.freeChunks(), 4u);
+
     queue.stop();
-    EXPECT_EQ(queue.claim(), nullptr);
-    EXPECT_EQ(queue.emptyChunk(), nullptr);
+    EXPECT_FALSE(queue.claim());
+    EXPECT_FALSE(queue.emptyChunk());
+}
+
+// The filler waits for a free chunk, and has one once the writer passes the only chunk there is.
+TEST(ChunkQueue, TheFillerWaitsUntilAChunkComesBack) {
+    ChunkQueue queue(4, 1);
+    const std::string text = "abcdefgh";
+    PausingSource source(text, 4);
+    std::thread filler([&] { fillChunks(source, queue); });
+    ChunkCursor cursor(queue, 0, 0, ChunkCursor::NoLast, true);
+    PgnInput input(cursor);
+    EXPECT_EQ(readAll(input), text);
+    filler.join();
+    EXPECT_EQ(input.error(), 0);
 }
 
 // A pipe that pauses: what came before the pause is handed on as a chunk of its own, without
@@ -135,19 +149,36 @@ TEST(FillChunks, HandsOnWhatAPipeGaveBeforeItPaused) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ChunkQueue queue(1 << 16, 8);
-    std::thread filler([&] { fillChunks(ends[0], queue, true); });
+    DescriptorSource source(ends[0], {}, true);
+    std::thread filler([&] { fillChunks(source, queue); });
     ASSERT_EQ(::write(ends[1], "[Event \"A\"]\n", 12), 12);
-    const Chunk* first = queue.chunk(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first->bytes), first->size),
-              "[Event \"A\"]\n");
+    const ChunkRef first = queue.chunk(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(bytesOf(*first), "[Event \"A\"]\n");
     const std::string rest(200000, 'y');
     ASSERT_EQ(::write(ends[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
     ::close(ends[1]);
-    const Chunk* second = queue.chunk(1);
-    ASSERT_NE(second, nullptr);
+    const ChunkRef second = queue.chunk(1);
+    ASSERT_TRUE(second);
     EXPECT_EQ(second->offset, 12u);
     filler.join();
     EXPECT_EQ(queue.error(), 0);
+    ::close(ends[0]);
+}
+
+// A filler that waits for a silent pipe stops when the queue is stopped, without an end to report.
+TEST(FillChunks, StopsWhileAPipeStaysSilent) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ChunkQueue queue(1 << 16, 8);
+    DescriptorSource source(ends[0], {}, true);
+    std::thread filler([&] { fillChunks(source, queue); });
+    ASSERT_EQ(::write(ends[1], "[Event", 6), 6);
+    ASSERT_TRUE(queue.chunk(0));
+    queue.stop();
+    filler.join();
+    EXPECT_EQ(source.error(), ECANCELED);
+    EXPECT_FALSE(queue.endsBefore(1));
+    ::close(ends[1]);
     ::close(ends[0]);
 }

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "input/chunk_cursor.h"
+#include "input/chunk_filler.h"
+#include "input/chunk_queue.h"
 #include "input/decompressed_source.h"
 #include "input/input_start.h"
 
@@ -318,7 +321,7 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
         const InputStart start = readInputStart(fd, false);
         DecompressedSource source(fd, start, false);
         ChunkQueue queue(4093, 4);
-        std::thread filler([&] { fillDecompressedChunks(source, queue); });
+        std::thread filler([&] { fillChunks(source, queue); });
         ChunkCursor cursor(queue, 0, 0, ChunkCursor::NoLast, true);
         std::string seen;
         ByteWindow window;
@@ -435,15 +438,15 @@ TEST(DecompressedSource, HandsOnTheTextOfAPipeThatPaused) {
         ASSERT_TRUE(isPacked(start));
         DecompressedSource source(ends[0], start, true);
         ChunkQueue queue(1 << 16, 8);
-        std::thread filler([&] { fillDecompressedChunks(source, queue); });
-        for (int i = 0; i < 500 && !queue.published(0); ++i)
+        std::thread filler([&] { fillChunks(source, queue); });
+        for (int i = 0; i < 500 && !queue.ready(0); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(queue.published(0)) << "nothing was handed on while the pipe paused";
+        EXPECT_TRUE(queue.ready(0)) << "nothing was handed on while the pipe paused";
         const std::size_t rest = stream.bytes.size() - first;
         ASSERT_EQ(::write(ends[1], stream.bytes.data() + first, rest), static_cast<ssize_t>(rest));
         ::close(ends[1]);
-        const Chunk* chunk = queue.chunk(0);
-        ASSERT_NE(chunk, nullptr);
+        const ChunkRef chunk = queue.chunk(0);
+        ASSERT_TRUE(chunk);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk->bytes), chunk->size),
                   "[Event \"A\"]\n");
         filler.join();

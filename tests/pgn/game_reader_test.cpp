@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,6 +285,95 @@ TEST(GameReader, ReadsDigitCastlingGluedToAMoveNumber) {
          {replayed("e4 e5 Nf3", "")}},
     };
     for (const ReadingCase& c : cases) expectGames(c);
+}
+
+namespace {
+
+// Chooses every game but those whose Event is "Skip".
+class SkipByEvent final : public GameChooser {
+  public:
+    TagVerdict chooseByTags(const PgnTagList& tags) const override {
+        const char* event = findTag(&tags, "Event");
+        return event != nullptr && std::string(event) == "Skip" ? TagVerdict::NotChosen
+                                                                : TagVerdict::Chosen;
+    }
+    std::uint32_t markOf(std::uint64_t) const override { return 0; }
+    bool chooseByMark(std::uint32_t) const override { return true; }
+};
+
+// Where the move text from `from` ends when read token by token without notes, up to a result
+// (its end, past the white space that ends it), the end of the input or a "[" (its place).
+std::uint64_t tokenSkipEnd(const std::string& text, std::size_t from) {
+    PgnInput input(text.data() + from, text.size() - from);
+    char token[TokenBufferSize];
+    for (;;) {
+        std::size_t length;
+        switch (readTokenPastNumbers(input, token, TokenBufferSize, length)) {
+            case GameResult:
+            case EndOfInput:
+                return from + input.offset();
+            case Unrecognized:
+                if (token[0] == '[') return from + input.offset() - 1;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+// A game not chosen is read like a game left out: its move text passed over, not replayed, up to
+// exactly where reading it token by token ends, however the input comes in; the games after it
+// are read as ever.
+TEST(GameReader, PassesOverTheMoveTextOfAGameNotChosenToWhereItsTokensEnd) {
+    const char* const moveTexts[] = {
+        "1. e4 e5 2. Nf3 Nc6 3. O-O 1-0",
+        "1.e4 e5 2.Nf3-1-0 Nc6 *",
+        "1. Ra1-a2 h1-0 a1/b2 0-1",
+        "1. e4 =1-0 e5 1-0",
+        "121-0 0-1",
+        "{ [%clk 0:01:00] 1-0 } 1. e4 { [Event] } 1/2-1/2",
+        "(1. d4 1-0) 2. e4 *",
+        "0-0-0 0-O 0-o 1-0",
+        "1. e4 e5 [Event \"Next\"]",
+        "1. e4 1-0[Event \"Glued\"]",
+        "1. e4 {never closed [x] 1-0",
+        "e4 #1-0 e5",
+        "e4+/ 1-0",
+        "1/2 e4 0-1",
+        "- = + / 0-1",
+        "e4\t1-0\t[",
+        "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 "
+        "Nb8 10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14. Ng3 g6 1/2-1/2",
+        "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6",
+        "*",
+    };
+    const SkipByEvent chooser;
+    for (const char* moveText : moveTexts) {
+        const std::string head = tags("Skip");
+        const std::string text = head + moveText + "\n\n" + NextGame;
+        const std::uint64_t end = tokenSkipEnd(text, head.size());
+        for (std::size_t chunk : {0, 1, 2, 3, 5, 16, 17, 33}) {
+            SCOPED_TRACE(std::string(moveText) + ", chunk " + std::to_string(chunk));
+            PgnInput input(text.data(), text.size(), chunk);
+            GameReader reader(1000, &chooser);
+            struct : GameSink {
+                void note(NoteKind, const char*, std::size_t) override { ++notes; }
+                void game(const GameRecord& record, const GameText&) override {
+                    records.push_back(record);
+                }
+                int notes = 0;
+                std::vector<GameRecord> records;
+            } sink;
+            reader.read(input, sink);
+            ASSERT_EQ(sink.records.size(), 1u);
+            EXPECT_TRUE(sink.records[0].notChosen);
+            EXPECT_EQ(sink.records[0].moveCount, 0);
+            EXPECT_EQ(sink.records[0].end, end);
+            EXPECT_EQ(sink.notes, 0);
+        }
+    }
 }
 
 // The shapes in which real files lost or garbled games: each game is read whole, and the games

@@ -1,4 +1,5 @@
-// Reading the command line: what each word does to the run, the settings and the reports.
+// Reading the command line: what each word does to the run, the settings and the reports, and
+// the decimal value of a word.
 #include "program/command_line.h"
 
 #include <cstdint>
@@ -151,5 +152,39 @@ TEST(CommandLine, HelpTextCoversTheCommandLine) {
     std::size_t start = 0;
     for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
         EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    }
+}
+
+TEST(ParseSwitchValue, Table) {
+    const struct {
+        const char* word;
+        int value;
+    } cases[] = {
+        {"40", 40},
+        {" \t\n\v\f\r12", 12},
+        {"+7", 7},
+        {"-3", -3},
+        {"12abc", 12},
+        {"3.9", 3},
+        {"abc", 0},
+        {"", 0},
+        {"--5", 0},
+        {"+-5", 0},
+        {"- 5", 0},
+        {"0x10", 0},
+        {"007", 7},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"99999999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"-99999999999999999999999", INT32_MIN},
+        {"\xA0"
+         "5",
+         0},  // a high byte is no white space
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(parseSwitchValue(c.word), c.value);
     }
 }

@@ -22,8 +22,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "engine/eco/eco_table.h"
+#include "input/byte_source.h"
 #include "program/driver.h"
-#include "support/publish_text.h"
+#include "support/pausing_source.h"
 #include "support/stream_text.h"
 
 namespace {
@@ -56,11 +58,12 @@ int readWith(const std::string& text, const Settings& settings, const Way& way, 
         MemorySource source(text.data(), text.size(), 4096);
         return readGames(source, settings, out, err);
     }
+    PausingSource source(text, way.piece);
     ParallelPlan plan;
     plan.workers = way.workers;
     plan.chunkSize = way.chunkSize;
     plan.threadLimit = way.threadLimit;
-    plan.fill = [&text, &way](ChunkQueue& queue) { publishText(queue, text, way.piece); };
+    plan.source = &source;
     const std::optional<int> status = readGamesInParallel(settings, out, err, plan);
     return status ? *status : -100;
 }
@@ -250,11 +253,30 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedAnnotatedInputs) {
 // in file order.
 TEST(ParallelReading, ChoosesAndPrintsTheSameGames) {
     const std::string text = repeated(sampleGames() + Game + Other, 8) + Game;
-    for (const Settings settings : {Settings{40, 0}, Settings{0, 0}, Settings{1000, 30},
-                                    Settings{-5, -7}, Settings{7, 100}}) {
+    for (const Settings& settings : {Settings{40, 0}, Settings{0, 0}, Settings{1000, 30},
+                                     Settings{-5, -7}, Settings{7, 100}}) {
         SCOPED_TRACE("-p " + std::to_string(settings.maxPly) + " -s " +
                      std::to_string(settings.samplePercent));
         expectSameAsInOrder(text, settings, {{3, 97}, {2, 4096, 300}, {5, 1 << 16}});
+    }
+}
+
+// Games the rules of the command line do not choose, by their tags or, for an opening without an
+// ECO tag, at their end, are left out by the writer in file order too.
+TEST(ParallelReading, LeavesOutTheSameGamesNotChosen) {
+    const std::string text = repeated(sampleGames() + Game + Other, 8) + Game;
+    const EcoTable table;
+    const std::pair<const char*, const char*> rules[] = {{"--player", "Marsh, Elena"},
+                                                         {"--eco", "C60-C99"},
+                                                         {"--eco", "A00-A99"},
+                                                         {"--tag", "Round ~ 1"}};
+    for (const auto& [option, value] : rules) {
+        SCOPED_TRACE(std::string(option) + " " + value);
+        Settings settings;
+        ASSERT_EQ(settings.selection.apply(option, value), "");
+        settings.selection.classifyWith(&table);
+        settings.minPlies = 10;
+        expectSameAsInOrder(text, settings, {{3, 97}, {2, 4096, 300}});
     }
 }
 
@@ -407,10 +429,11 @@ TEST(ParallelReading, AReadErrorEndsBothReadingsAlike) {
         }
         FILE* out = std::tmpfile();
         FILE* err = std::tmpfile();
+        PausingSource source(before, 300, EIO);
         ParallelPlan plan;
         plan.workers = 3;
         plan.chunkSize = 300;
-        plan.fill = [&before](ChunkQueue& queue) { publishText(queue, before, 300, EIO); };
+        plan.source = &source;
         const std::optional<int> status = readGamesInParallel(Settings{}, out, err, plan);
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 1);
@@ -421,43 +444,54 @@ TEST(ParallelReading, AReadErrorEndsBothReadingsAlike) {
     }
 }
 
-// A pipe that gives one game and then nothing for a while: the game comes out before the pipe
-// ends, as it does when the pipe is read in order.
+// A pipe that gives two games and then nothing for a while: the games come out before the pipe
+// ends, read in order or in parallel (the first text goes out at once, the rest when the reading
+// has to wait).
 TEST(ParallelReading, WritesTheGamesOfASlowPipeAsTheirTextComes) {
-    int input[2];
-    int output[2];
-    ASSERT_EQ(::pipe(input), 0);
-    ASSERT_EQ(::pipe(output), 0);
-    FILE* out = ::fdopen(output[1], "w");
-    FILE* err = std::tmpfile();
-    ASSERT_TRUE(out != nullptr && err != nullptr);
-    ParallelPlan plan;
-    plan.workers = 3;
-    plan.chunkSize = 1 << 16;
-    const int readEnd = input[0];
-    plan.fill = [readEnd](ChunkQueue& queue) { fillChunks(readEnd, queue, true); };
-    std::optional<int> status;
-    std::thread reading([&] { status = readGamesInParallel(Settings{}, out, err, plan); });
+    for (const int workers : {0, 3}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        int input[2];
+        int output[2];
+        ASSERT_EQ(::pipe(input), 0);
+        ASSERT_EQ(::pipe(output), 0);
+        FILE* out = ::fdopen(output[1], "w");
+        FILE* err = std::tmpfile();
+        ASSERT_TRUE(out != nullptr && err != nullptr);
+        DescriptorSource source(input[0], {}, true);
+        ParallelPlan plan;
+        plan.workers = workers;
+        plan.chunkSize = 1 << 16;
+        plan.source = &source;
+        std::optional<int> status;
+        std::thread reading([&] {
+            status = workers == 0 ? readGames(source, Settings{}, out, err)
+                                  : readGamesInParallel(Settings{}, out, err, plan);
+        });
 
-    ASSERT_EQ(::write(input[1], Game.data(), Game.size()), static_cast<ssize_t>(Game.size()));
-    // The game's entry arrives while the pipe stays open.
-    std::string seen;
-    pollfd wanted{output[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (seen.find("c4\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(&wanted, 1, 100) > 0) {
-            char buffer[4096];
-            const ssize_t n = ::read(output[0], buffer, sizeof buffer);
-            if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+        const std::string games = Game + Other;
+        ASSERT_EQ(::write(input[1], games.data(), games.size()),
+                  static_cast<ssize_t>(games.size()));
+        // The second game's entry arrives while the pipe stays open.
+        std::string seen;
+        pollfd wanted{output[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (seen.find("bxc5\n") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (::poll(&wanted, 1, 100) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+                if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+            }
         }
+        EXPECT_NE(seen.find("; W-B E (1-0)\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("bxc5\n"), std::string::npos) << seen;
+        ::close(input[1]);
+        reading.join();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 0);
+        std::fclose(out);
+        std::fclose(err);
+        ::close(input[0]);
+        ::close(output[0]);
     }
-    EXPECT_NE(seen.find("; W-B E (1-0)\n"), std::string::npos) << seen;
-    ::close(input[1]);
-    reading.join();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 0);
-    std::fclose(out);
-    std::fclose(err);
-    ::close(input[0]);
-    ::close(output[0]);
 }

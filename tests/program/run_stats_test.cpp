@@ -22,13 +22,14 @@ std::string written(const RunStats& stats) {
 
 TEST(RunStats, OneLinePerFigureInAFixedOrder) {
     RunStats stats;
-    stats.gamesRead = 558;
+    stats.gamesRead = 563;
     stats.gamesPrinted = 193;
     stats.duplicates = 41;
     stats.under30Plies = 300;
     stats.sampledOut = 17;
     stats.cutAtIllegalMove = 12;
     stats.leftOut = 7;
+    stats.notChosen = 5;
     stats.unrecognizedCharacters = 1234;
     stats.annotationsSilenced = 5678;
     stats.pliesPrinted = 7720;
@@ -37,13 +38,14 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
     stats.filterBytes = 13056;
     stats.seconds = 0.25;
     EXPECT_EQ(written(stats),
-              "games-read: 558\n"
+              "games-read: 563\n"
               "games-printed: 193\n"
               "duplicates: 41\n"
               "under-30-plies: 300\n"
               "sampled-out: 17\n"
               "cut-at-illegal-move: 12\n"
               "left-out: 7\n"
+              "not-chosen: 5\n"
               "unrecognized-characters: 1234\n"
               "annotations-silenced: 5678\n"
               "plies-printed: 7720\n"
@@ -51,7 +53,7 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
               "games-remembered: 240\n"
               "filter-bytes: 13056\n"
               "seconds: 0.250\n"
-              "games-per-second: 2232\n");
+              "games-per-second: 2252\n");
 }
 
 TEST(RunStats, GamesPerSecondWithoutMeasuredTime) {

@@ -1,0 +1,58 @@
+#include "input/chunk_filler.h"
+
+#include <cstring>
+
+namespace {
+
+// ChunkFilling: the chunk being filled, handed on when it is full and when the source waits.
+class ChunkFilling final : public WaitHook {
+  public:
+    explicit ChunkFilling(ChunkQueue& queue) : queue_(queue) {}
+
+    // What the source waits for may take a while: the bytes that came go on meanwhile.
+    bool waiting() override {
+        handOn();
+        return !queue_.stopped();
+    }
+
+    // Copies the window into chunks; false once the queue is stopped.
+    bool take(const ByteWindow& window) {
+        const std::size_t room = queue_.chunkSize();
+        for (const unsigned char* p = window.begin; p != window.end;) {
+            if (!chunk_) chunk_ = queue_.emptyChunk();
+            if (!chunk_) return false;
+            const std::size_t left = static_cast<std::size_t>(window.end - p);
+            const std::size_t n = left < room - size_ ? left : room - size_;
+            std::memcpy(chunk_->bytes + size_, p, n);
+            size_ += n;
+            p += n;
+            if (size_ == room) handOn();
+        }
+        return true;
+    }
+
+    // Publishes the chunk being filled, when it holds any bytes.
+    void handOn() {
+        if (size_ == 0) return;
+        queue_.publish(std::move(chunk_), size_);  // which leaves chunk_ null
+        size_ = 0;
+    }
+
+  private:
+    ChunkQueue& queue_;
+    ChunkRef chunk_;        // the chunk being filled, if any
+    std::size_t size_ = 0;  // the bytes it holds
+};
+
+}  // namespace
+
+void fillChunks(ByteSource& source, ChunkQueue& queue) {
+    ChunkFilling filling(queue);
+    const WaitHookScope told(source, filling);
+    ByteWindow window;
+    bool goesOn = true;
+    while (goesOn && source.next(window)) goesOn = filling.take(window);
+    if (!goesOn || queue.stopped()) return;
+    filling.handOn();
+    queue.finish(source.error());
+}

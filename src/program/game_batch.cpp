@@ -1,0 +1,56 @@
+#include "program/game_batch.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "book/entry.h"
+
+namespace {
+
+// A note's kind and length, stored before its text.
+constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t);
+
+}  // namespace
+
+void GameBatch::write(const Game& game, GameWriter& writer) const {
+    const char* p = text.data() + game.notes;
+    const char* const stop = text.data() + game.entry;
+    while (p != stop) {
+        const auto kind = static_cast<NoteKind>(*p++);
+        std::uint32_t length;
+        std::memcpy(&length, p, sizeof length);
+        p += sizeof length;
+        writer.note(kind, p, length);
+        p += length;
+    }
+    writer.game(game.record, text.data() + game.entry, game.end - game.entry);
+}
+
+void BatchSink::note(NoteKind kind, const char* text, std::size_t length) {
+    if (tooLarge || notes_.size() + NoteHead + length > NoteLimit) {
+        tooLarge = true;
+        return;
+    }
+    const auto size = static_cast<std::uint32_t>(length);
+    notes_.push_back(static_cast<char>(kind));
+    notes_.append(reinterpret_cast<const char*>(&size), sizeof size);
+    notes_.append(text, length);
+}
+
+void BatchSink::game(const GameRecord& record, const GameText& text) {
+    if (!tooLarge) {
+        GameBatch::Game game{record, batch->text.size(), 0, 0};
+        batch->text += notes_;
+        game.entry = batch->text.size();
+        writeEntryOf(entry_, record, text, minPlies);
+        batch->text += entry_;
+        game.end = batch->text.size();
+        batch->games.push_back(game);
+    }
+    notes_.clear();
+}
+
+void BatchSink::dropLast() {
+    batch->text.resize(batch->games.back().notes);
+    batch->games.pop_back();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "book/game_filter.h"
+#include "pgn/game_record.h"
+#include "program/game_writer.h"
+
+// GameBatch: games a worker read, in input order, with their notes and entries in one text: per
+// game, its notes (each a kind byte, a 4-byte length and the text) and then its entry.
+struct GameBatch {
+    struct Game {
+        GameRecord record;
+        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, end) the entry
+        std::size_t entry;
+        std::size_t end;
+    };
+    std::vector<Game> games;
+    std::string text;
+
+    void clear() {
+        games.clear();
+        text.clear();
+    }
+    // Hands a game's notes and entry to the writer.
+    void write(const Game& game, GameWriter& writer) const;
+};
+
+// BatchSink: a worker's GameSink, which adds each game to the batch being filled. A game's notes
+// wait in a buffer of their own until the game is complete, so a batch only ever holds whole games
+// and may be handed over in the middle of one. A game whose notes take more than NoteLimit is not
+// added: the writer reads it itself, and writes its notes as they come.
+class BatchSink final : public GameSink {
+  public:
+    static constexpr std::size_t NoteLimit = 64 * 1024;
+
+    GameBatch* batch = nullptr;
+    bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
+    int minPlies = MinGamePlies;  // the shortest game given an entry
+
+    void note(NoteKind kind, const char* text, std::size_t length) override;
+    void game(const GameRecord& record, const GameText& text) override;
+
+    // Drops the game added last.
+    void dropLast();
+
+  private:
+    std::string notes_;
+    std::string entry_;
+};
