@@ -1,12 +1,21 @@
 #include "input/archive_calls.h"
 
+#include <cerrno>
+
 #include "input/loaded_library.h"
 
 namespace {
 
-const ArchiveCalls* load() {
-    void* library = loadLibrary(GAMESIFT_LIBARCHIVE);
-    if (library == nullptr) return nullptr;
+// The calls, or why there are none.
+struct Loaded {
+    const ArchiveCalls* calls = nullptr;
+    int failure = 0;
+};
+
+Loaded load() {
+    Loaded loaded;
+    void* library = loadLibrary(GAMESIFT_LIBARCHIVE, loaded.failure);
+    if (library == nullptr) return loaded;
     static ArchiveCalls calls;
     const bool all =
         resolve(library, "archive_read_new", calls.readNew) &&
@@ -25,14 +34,24 @@ const ArchiveCalls* load() {
         resolve(library, "archive_entry_filetype", calls.fileType) &&
         resolve(library, "archive_format", calls.format) &&
         resolve(library, "archive_errno", calls.errorNumber) &&
-        resolve(library, "archive_set_error", calls.setError);
+        resolve(library, "archive_error_string", calls.errorString) &&
+        resolve(library, "archive_set_error", calls.setError) &&
+        resolve(library, "archive_filter_code", calls.filterCode) &&
+        resolve(library, "archive_filter_bytes", calls.filterBytes) &&
+        resolve(library, "archive_entry_pathname", calls.pathname);
     // The library stays loaded for the process's life, as a linked one would.
-    return all ? &calls : nullptr;
+    if (all) {
+        loaded.calls = &calls;
+    } else {
+        loaded.failure = ELIBACC;  // a library without the functions this program calls
+    }
+    return loaded;
 }
 
 }  // namespace
 
-const ArchiveCalls* archiveCalls() {
-    static const ArchiveCalls* const calls = load();
-    return calls;
+const ArchiveCalls* archiveCalls(int& failure) {
+    static const Loaded loaded = load();
+    if (loaded.calls == nullptr) failure = loaded.failure;
+    return loaded.calls;
 }

@@ -24,8 +24,13 @@ struct ArchiveCalls {
     decltype(&archive_entry_filetype) fileType;
     decltype(&archive_format) format;
     decltype(&archive_errno) errorNumber;
+    decltype(&archive_error_string) errorString;
     decltype(&archive_set_error) setError;
+    decltype(&archive_filter_code) filterCode;
+    decltype(&archive_filter_bytes) filterBytes;
+    decltype(&archive_entry_pathname) pathname;
 };
 
-// The calls, loaded once (any thread may ask); null when the library cannot be loaded.
-const ArchiveCalls* archiveCalls();
+// The calls, loaded once (any thread may ask); null when the library cannot be loaded, with
+// `failure` saying why (see loadLibrary).
+const ArchiveCalls* archiveCalls(int& failure);

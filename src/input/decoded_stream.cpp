@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
-#include "input/descriptor_read.h"
+#include "input/read_failure.h"
 
 DecodedStream::DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecoder> decoder)
     : input_(input),
@@ -13,9 +14,8 @@ DecodedStream::DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecod
 
 const std::vector<unsigned char>& DecodedStream::readStart() {
     ByteWindow window;
+    // As for the input's own start, the format is chosen only on text enough to tell it.
     while (judgeStart(start_.data(), start_.size()) == InputFormat::Undecided) {
-        const bool wouldWait = inBegin_ == inEnd_ && !outputHeld_ && input_.mayWait();
-        if (!start_.empty() && wouldWait && !waitForBytes(input_.fd(), HandOnDelay)) break;
         if (!decodeNext(window)) break;
         start_.insert(start_.end(), window.begin, window.end);
     }
@@ -31,6 +31,10 @@ bool DecodedStream::next(ByteWindow& window) {
         return true;
     }
     return decodeNext(window);
+}
+
+int DecodedStream::damage(const char* what) const {
+    return describedFailure(std::string(decoder_->name()) + " stream: " + what);
 }
 
 void DecodedStream::end(int error) {
@@ -49,7 +53,7 @@ bool DecodedStream::readMore() {
         return false;
     }
     if (n == 0) {
-        end(decoder_->mayEnd(left) ? 0 : EIO);
+        end(decoder_->mayEnd(left) ? 0 : damage("cut short"));
         return false;
     }
     inEnd_ += static_cast<std::size_t>(n);
@@ -68,7 +72,8 @@ bool DecodedStream::decodeNext(ByteWindow& window) {
         outputHeld_ = step.written == BufferSize;
         if (step.outcome != StreamDecoder::Outcome::Going) {
             // The text decoded before the damage is handed out first.
-            failure_ = step.outcome == StreamDecoder::Outcome::Damaged ? EIO : ENOMEM;
+            failure_ = step.outcome == StreamDecoder::Outcome::Damaged ? damage(decoder_->damage())
+                                                                       : ENOMEM;
             if (step.written == 0) end(failure_);
         }
         if (step.written > 0) {

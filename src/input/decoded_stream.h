@@ -19,13 +19,14 @@ class DecodedStream {
     DecodedStream(DescriptorInput& input, std::unique_ptr<StreamDecoder> decoder);
 
     // Decodes the text's first bytes until they tell whether they are packed themselves (an
-    // archive, or compressed again; see judgeStart), the text ends or fails, or an input that
-    // waits for data stays silent after some came. The first window hands them out again.
+    // archive, or compressed again; see judgeStart) or the text ends or fails, however slowly
+    // the input comes. The first window hands them out again.
     const std::vector<unsigned char>& readStart();
 
     // The next decoded bytes (never empty); false at the text's end, or when reading failed.
     bool next(ByteWindow& window);
-    // EIO for damaged or truncated data, ENOMEM, the input's error; 0 after a clean end.
+    // A described failure for damaged or truncated data (see read_failure.h), ENOMEM, the
+    // input's error; 0 after a clean end.
     int error() const { return error_; }
 
   private:
@@ -34,6 +35,8 @@ class DecodedStream {
     // Reads more input behind what the decoder has not taken; false at its end or a failure.
     bool readMore();
     void end(int error);
+    // The failure of damage to the stream: what is wrong, after the format's name.
+    int damage(const char* what) const;
 
     DescriptorInput& input_;
     std::unique_ptr<StreamDecoder> decoder_;

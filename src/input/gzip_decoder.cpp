@@ -7,12 +7,14 @@
 
 namespace {
 
-// Where a gzip stream's decoding stands.
-enum class GzipPlace { InMember, AfterMember, Trailing };
+// Where a gzip stream's decoding stands: in a member, after one, or in the zero bytes after the
+// last.
+enum class GzipPlace { InMember, AfterMember, Padding };
 
 // GzipDecoder: zlib's inflate over gzip members. After a member, the next one begins where the
-// bytes 1f 8b follow; anything else there is trailing bytes, ignored as `gzip -d` ignores them
-// (zeros of a padded block, say). A lone 1f at the end is a member cut short.
+// bytes 1f 8b follow, or zero bytes run to the end; anything else there is damage (a member whose
+// first bytes were hit, say), which `gzip -d` warns of too. A lone 1f at the end is a member cut
+// short.
 class GzipDecoder final : public StreamDecoder {
   public:
     GzipDecoder() = default;
@@ -30,14 +32,15 @@ class GzipDecoder final : public StreamDecoder {
 
     Step decode(const unsigned char* in, std::size_t inSize, unsigned char* out,
                 std::size_t outSize) override {
-        if (place_ == GzipPlace::Trailing) return {inSize, 0, Outcome::Going};
-        if (place_ == GzipPlace::AfterMember) {
-            if (inSize == 0 || (in[0] == MagicFirst && inSize < 2)) return {};
-            if (in[0] != MagicFirst || in[1] != MagicSecond) {
-                place_ = GzipPlace::Trailing;
-                return {inSize, 0, Outcome::Going};
-            }
-            if (::inflateReset(&stream_) != Z_OK) return {0, 0, Outcome::Damaged};
+        if (place_ != GzipPlace::InMember) {
+            std::size_t zeros = 0;
+            while (zeros < inSize && in[zeros] == 0) ++zeros;
+            if (zeros > 0) place_ = GzipPlace::Padding;
+            if (zeros == inSize) return {inSize, 0, Outcome::Going};
+            if (place_ == GzipPlace::Padding) return damaged(zeros, AfterEnd);
+            if (in[0] == MagicFirst && inSize < 2) return {};
+            if (in[0] != MagicFirst || in[1] != MagicSecond) return damaged(0, AfterEnd);
+            if (::inflateReset(&stream_) != Z_OK) return damaged(0, "damaged data");
             place_ = GzipPlace::InMember;
         }
         // zlib counts in unsigned int; the buffers given are far smaller.
@@ -53,15 +56,26 @@ class GzipDecoder final : public StreamDecoder {
             step.outcome = Outcome::OutOfMemory;
         } else if (status != Z_OK && status != Z_BUF_ERROR) {
             step.outcome = Outcome::Damaged;
+            damage_ = stream_.msg != nullptr ? stream_.msg : "damaged data";
         }
         return step;
     }
 
     bool mayEnd(std::size_t rest) const override {
-        return place_ == GzipPlace::Trailing || (place_ == GzipPlace::AfterMember && rest == 0);
+        return place_ != GzipPlace::InMember && rest == 0;
     }
 
+    const char* name() const override { return "gzip"; }
+    const char* damage() const override { return damage_; }
+
   private:
+    static constexpr const char* AfterEnd = "data after its end";
+
+    Step damaged(std::size_t taken, const char* what) {
+        damage_ = what;
+        return {taken, 0, Outcome::Damaged};
+    }
+
     static constexpr int GzipWindow = 15 + 16;  // the largest window, gzip's wrapper only
     static constexpr unsigned char MagicFirst = 0x1f;
     static constexpr unsigned char MagicSecond = 0x8b;
@@ -69,6 +83,7 @@ class GzipDecoder final : public StreamDecoder {
     z_stream stream_{};
     bool ready_ = false;
     GzipPlace place_ = GzipPlace::InMember;
+    const char* damage_ = "";
 };
 
 }  // namespace

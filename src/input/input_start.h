@@ -14,17 +14,24 @@ struct InputStart {
     int error = 0;
 };
 
-// Reads from fd until its first bytes tell what it holds, it ends, or Capacity bytes have come.
-// An input that `waitsForData` (a pipe, a terminal) and stays silent for a moment before it has
-// told is judged on the bytes that came, so a slow producer's first game is not held back.
-InputStart readInputStart(int fd, bool waitsForData);
+// Reads from fd until its first bytes tell what it holds or it ends, waiting for a pipe's bytes
+// however they come. Any 100 bytes may begin a tar; plain text tells itself between bytes 101
+// and 108, where a tar holds its mode (see judgeStart), or at the latest at byte 262.
+InputStart readInputStart(int fd);
 
 // What the first bytes of an input tell: plain text, the packed format they begin (a gzip,
-// bzip2, xz or zstd stream, a zip or a tar archive), or not yet anything (more bytes would tell).
+// bzip2, xz or zstd stream, a zip or a tar archive), or not yet anything (more bytes would tell;
+// bytes that end there are plain text).
 enum class InputFormat { Plain, Undecided, Gzip, Bzip2, Xz, Zstd, Zip, Tar };
 
 InputFormat judgeStart(const unsigned char* bytes, std::size_t size);
 inline InputFormat formatOf(const InputStart& start) { return judgeStart(start.bytes, start.size); }
+
+// The format's name, as messages give it ("gzip", "tar"); "text" for plain text.
+constexpr const char* formatName(InputFormat format) {
+    constexpr const char* Names[] = {"text", "text", "gzip", "bzip2", "xz", "zstd", "zip", "tar"};
+    return Names[static_cast<int>(format)];
+}
 
 // Whether the format is a packed one: the input is then read through a decompressor.
 constexpr bool isPacked(InputFormat format) {

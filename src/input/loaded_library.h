@@ -4,8 +4,10 @@
 // run that does not need it pays neither its start-up nor its address space.
 
 // Loads the library of that name (its file name with the major version) for the process's
-// life; null when it cannot be loaded.
-void* loadLibrary(const char* name);
+// life; null when it cannot be loaded, with `failure` saying why: ELIBACC when the library (or
+// one it needs) is not there, ENOMEM, EMFILE or ENFILE when memory or descriptors ran out, a
+// described failure with the loader's words otherwise (see read_failure.h).
+void* loadLibrary(const char* name, int& failure);
 
 // The function of that name in a loaded library, or null.
 void* libraryFunction(void* library, const char* name);

@@ -6,7 +6,8 @@
 // StreamDecoder: one library's decoding of a compressed stream, a step at a time: zlib's of gzip
 // (members one after another as one text, as `gzip -d` reads them) or libzstd's of zstd (frames
 // one after another). Every byte that can be decoded from the input given so far comes out, so
-// damage loses nothing of the text before it.
+// damage loses nothing of the text before it. After the last member or frame only zero bytes
+// may follow (the padding of a block device or a tape); anything else is damage.
 class StreamDecoder {
   public:
     // How a step ended: it went on (perhaps without progress, when the decoder needs more input
@@ -30,6 +31,11 @@ class StreamDecoder {
     // Whether the input may end here, with `rest` (bytes given but not taken) left: after a whole
     // member or frame, not within one.
     virtual bool mayEnd(std::size_t rest) const = 0;
+
+    // The format's name, as messages give it ("gzip").
+    virtual const char* name() const = 0;
+    // What is wrong, after a step that found damage (the library's words where it has them).
+    virtual const char* damage() const = 0;
 };
 
 // The decoders, ready for a stream's first byte; null with `error` ENOMEM when memory ran out.

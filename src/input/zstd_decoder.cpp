@@ -9,7 +9,7 @@
 namespace {
 
 // ZstdDecoder: libzstd's streaming decoder over frames one after another (skippable frames
-// among them are skipped); whatever follows a frame must be another.
+// among them are skipped); whatever follows a frame must be another, or zero bytes to the end.
 //
 // A step that fails reports none of the text it decoded before the failure, so a step is given
 // one piece of a frame at most: a header, or a block's compressed bytes. The size the library
@@ -26,6 +26,14 @@ class ZstdDecoder final : public StreamDecoder {
 
     Step decode(const unsigned char* in, std::size_t inSize, unsigned char* out,
                 std::size_t outSize) override {
+        if (padding_ || (frameEnded_ && inSize > 0 && in[0] == 0)) {
+            padding_ = true;
+            std::size_t zeros = 0;
+            while (zeros < inSize && in[zeros] == 0) ++zeros;
+            if (zeros == inSize) return {inSize, 0, Outcome::Going};
+            damage_ = "data after its end";
+            return {zeros, 0, Outcome::Damaged};
+        }
         // The last block's size asked for holds no header after it; given less, the library
         // keeps the bytes and asks for the rest.
         const std::size_t piece = asked_ > BlockHeader ? asked_ - BlockHeader : asked_;
@@ -37,6 +45,7 @@ class ZstdDecoder final : public StreamDecoder {
             step.outcome = ::ZSTD_getErrorCode(status) == ZSTD_error_memory_allocation
                                ? Outcome::OutOfMemory
                                : Outcome::Damaged;
+            damage_ = ::ZSTD_getErrorName(status);
         } else if (input.pos > 0 || output.pos > 0) {
             // 0: a frame decoded and all of its text given out. A step without progress says
             // nothing about where the stream stands.
@@ -46,7 +55,10 @@ class ZstdDecoder final : public StreamDecoder {
         return step;
     }
 
-    bool mayEnd(std::size_t rest) const override { return frameEnded_ && rest == 0; }
+    bool mayEnd(std::size_t rest) const override { return (frameEnded_ || padding_) && rest == 0; }
+
+    const char* name() const override { return "zstd"; }
+    const char* damage() const override { return damage_; }
 
   private:
     static constexpr std::size_t BlockHeader = 3;  // the bytes of a block's header
@@ -55,6 +67,8 @@ class ZstdDecoder final : public StreamDecoder {
     const std::size_t firstAsked_;  // what a frame's start is read in
     std::size_t asked_;             // what the library asked for next
     bool frameEnded_ = false;
+    bool padding_ = false;  // in the zero bytes after the last frame
+    const char* damage_ = "";
 };
 
 }  // namespace

@@ -62,7 +62,7 @@ int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const 
 int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
     const bool waitsForData = !kind.regular;
     if (waitsForData) widenPipe(fd);
-    const InputStart start = readInputStart(fd, waitsForData);
+    const InputStart start = readInputStart(fd);
     if (isPacked(start)) {
         DecompressedSource source(fd, start, waitsForData);
         return readSource(source, readingThreads(PackedThreads), 0, settings, out, err);

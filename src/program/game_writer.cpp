@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "book/line_output.h"
+#include "input/read_failure.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ int GameWriter::finish(int readError) {
             writeLine(err_.stream, "write error: ", std::strerror(writeError_));
         status = 1;
     } else if (readError != 0) {
-        writeLine(err_.stream, "read error: ", std::strerror(readError));
+        writeLine(err_.stream, "read error: ", readFailureText(readError).c_str());
         status = 1;
     }
     writeStats();

@@ -3,8 +3,8 @@
 # gives the same standard output, standard error and exit status as the plain text (for an
 # archive, its PGN members one after the other), on one thread and on several, as a file and
 # through a pipe. A gzip or zstd file cut short or damaged gives exactly what the text `gzip -d`
-# or `zstd -d` gets out of it gives as a plain file, then the read error, status 1; a zip cut
-# short gives the games before the cut, then the read error.
+# or `zstd -d` gets out of it gives as a plain file, then the read error that names the stream,
+# status 1; a zip cut short gives the games before the cut, then the read error.
 # Usage: compressed_input_test.sh BUILD_DIR SOURCE_DIR   (KEEP=1 keeps the scratch directory)
 set -euo pipefail
 build=$1
@@ -42,6 +42,8 @@ gzip -c members/b.pgn >>members.pgn.gz
 zstd -q -c members/a.pgn >members.pgn.zst
 zstd -q -c members/b.pgn >>members.pgn.zst
 (cd members && zip -q -r ../both.zip a.pgn folder picture.bin b.pgn)
+# Made from a pipe: a data descriptor after the member, the end records of zip64.
+zip -q - - <both.pgn >streamed.zip
 (cd members && tar -czf ../both.tar.gz a.pgn folder picture.bin link.pgn b.pgn)
 (cd members && tar -cf ../both.tar a.pgn folder b.pgn)
 
@@ -68,7 +70,7 @@ run plain "" "$gamesift" both.pgn
 [ "$(cat plain.status)" = 0 ] || fail "the plain file: status $(cat plain.status)"
 [ -s plain.err ] || fail "the plain file gives no diagnostics to compare"
 for file in both.pgn.gz members.pgn.gz both.pgn.bz2 both.pgn.xz both.pgn.zst members.pgn.zst \
-  both.zip both.tar.gz both.tar; do
+  both.zip streamed.zip both.tar.gz both.tar; do
   for threads in 1 ""; do
     run file "$threads" "$gamesift" "$file"
     same file plain
@@ -78,19 +80,22 @@ for file in both.pgn.gz members.pgn.gz both.pgn.bz2 both.pgn.xz both.pgn.zst mem
   echo "ok: $file"
 done
 
-# check_damaged DAMAGED TEXT BROKEN: a gzip or zstd file cut short or damaged, read on one thread
-# and on several, as a file and through a pipe, gives exactly what TEXT, the text that can be
-# decoded from it, gives as a plain file: the same games (the one the damage cuts ends there, as
-# the last game of a cut-short file does) and diagnostics; then, when BROKEN is 1, the read
-# error and status 1 (not so for a cut right after a member: that is a whole stream).
+# check_damaged DAMAGED TEXT BROKEN DECODER: a gzip or zstd file cut short or damaged, read on
+# one thread and on several, as a file and through a pipe, gives exactly what TEXT, the text that
+# can be decoded from it, gives as a plain file: the same games (the one the damage cuts ends
+# there, as the last game of a cut-short file does) and diagnostics; then, when BROKEN is 1, the
+# read error of the DECODER's stream and status 1 (not so for a cut right after a member: that
+# is a whole stream). Every reading gives the same read error.
 check_damaged() {
-  local damaged=$1 text=$2 broken=$3
+  local damaged=$1 text=$2 broken=$3 decoder=$4 name
   run expected 1 "$gamesift" "$text"
+  run cut1 1 "$gamesift" "$damaged"
   if [ "$broken" = 1 ]; then
-    echo "read error: Input/output error" >>expected.err
+    tail -n 1 cut1.err | grep -q "^read error: $decoder stream: ." ||
+      fail "$damaged: standard error ends with: $(tail -n 1 cut1.err)"
+    tail -n 1 cut1.err >>expected.err
     echo 1 >expected.status
   fi
-  run cut1 1 "$gamesift" "$damaged"
   same cut1 expected
   run cut "" "$gamesift" "$damaged"
   same cut expected
@@ -148,11 +153,11 @@ check_cuts() {
     broken=$(decoded "cut-$file" "$decoder")
     cmp -s decoded.pgn <(head -c "$(stat -c %s decoded.pgn)" both.pgn) ||
       fail "$file cut at $cut bytes: $decoder's text is no start of the plain text"
-    check_damaged "cut-$file" decoded.pgn "$broken"
+    check_damaged "cut-$file" decoded.pgn "$broken" "$decoder"
     echo "ok: $file cut at $cut bytes, $(grep -c '^-$' cut.out) games written, status $(cat cut.status)"
   done
   head -c $((size - 2)) "$file" >"cut-$file"
-  check_damaged "cut-$file" both.pgn 1
+  check_damaged "cut-$file" both.pgn 1 "$decoder"
   echo "ok: $file cut in its trailer, $(grep -c '^-$' cut.out) games written"
   local at=$(((member + size) / 2)) byte
   [ "$decoder" = gzip ] || at=$(zstd_block_at "$file" "$member" "$at")
@@ -170,7 +175,7 @@ check_cuts() {
   # the next block's header has come: the text before the damaged block is what the file cut
   # after that header gives.
   [ "$decoder" = gzip ] || head -c $((at + 3)) "$file" | zstd -dc >decoded.pgn 2>/dev/null || true
-  check_damaged "damaged-$file" decoded.pgn 1
+  check_damaged "damaged-$file" decoded.pgn 1 "$decoder"
   echo "ok: $file damaged at byte $at, $(grep -c '^-$' cut.out) games written"
 }
 
@@ -182,7 +187,7 @@ check_cuts members.pgn.zst zstd "$(zstd -q -c members/a.pgn | wc -c)"
 # check_cut FILE BYTES LEAST: the first BYTES of FILE, read on one thread and on several. Both
 # give the same: the output, but for its last game (which may be cut), is what the plain text
 # gives up to there, at least LEAST bytes of it; standard error is the plain text's up to there
-# (the cut game may add a diagnostic), then the read error; status 1.
+# (the cut game may add a diagnostic), then the read error that names the member; status 1.
 check_cut() {
   local file=$1 bytes=$2 least=$3
   head -c "$bytes" "$file" >"cut-$file"
@@ -190,7 +195,7 @@ check_cut() {
   run cut "" "$gamesift" "cut-$file"
   same cut cut1
   [ "$(cat cut.status)" = 1 ] || fail "cut $file: status $(cat cut.status)"
-  [ "$(tail -n 1 cut.err)" = "read error: Input/output error" ] ||
+  tail -n 1 cut.err | grep -q '^read error: zip member "b.pgn": .' ||
     fail "cut $file: standard error ends with: $(tail -n 1 cut.err)"
   head -n -1 cut.err >cut.diagnostics
   [ "$(wc -l <cut.diagnostics)" -ge 1 ] || fail "cut $file: the sample's diagnostics are missing"

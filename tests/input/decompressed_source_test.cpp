@@ -24,6 +24,7 @@
 #include "input/chunk_queue.h"
 #include "input/decompressed_source.h"
 #include "input/input_start.h"
+#include "input/read_failure.h"
 
 namespace {
 
@@ -69,15 +70,18 @@ int descriptorOf(const std::string& bytes) {
     return fd;
 }
 
-// What reading the bytes gives: the text, and the errno that ended it.
+// What reading the bytes gives: the text, and what the failure that ended it says ("" after a
+// clean end).
 struct Reading {
     std::string text;
-    int error = 0;
+    std::string failure;
 };
+
+std::string failureOf(int error) { return error == 0 ? "" : readFailureText(error); }
 
 Reading readAll(const std::string& bytes) {
     const int fd = descriptorOf(bytes);
-    const InputStart start = readInputStart(fd, false);
+    const InputStart start = readInputStart(fd);
     EXPECT_TRUE(isPacked(start));
     DecompressedSource source(fd, start, false);
     Reading reading;
@@ -88,7 +92,7 @@ Reading readAll(const std::string& bytes) {
         reading.text.append(window.begin, window.end);
     }
     EXPECT_EQ(source.bytesOut(), reading.text.size());
-    reading.error = source.error();
+    reading.failure = failureOf(source.error());
     ::close(fd);
     return reading;
 }
@@ -221,7 +225,7 @@ TEST(InputStart, TellsPackedInputByItsFirstBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 16));
         const int fd = descriptorOf(c.bytes);
-        const InputStart start = readInputStart(fd, false);
+        const InputStart start = readInputStart(fd);
         EXPECT_EQ(isPacked(start), c.packed);
         // Every byte read is kept for the readers.
         const std::size_t kept =
@@ -232,26 +236,50 @@ TEST(InputStart, TellsPackedInputByItsFirstBytes) {
     }
 }
 
-// A pipe that gives a few bytes and then stays silent is judged on them, rather than held until
-// the bytes a tar header needs have come.
-TEST(InputStart, ASilentPipeIsJudgedOnWhatCame) {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    ASSERT_EQ(::write(pipeEnds[1], "[Ev", 3), 3);
-    // Should the start wait for more, the pipe ends after a while and the test fails.
-    std::atomic<bool> judged{false};
-    std::thread closer([&] {
-        for (int i = 0; i < 500 && !judged; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::close(pipeEnds[1]);
-    });
-    const InputStart start = readInputStart(pipeEnds[0], true);
-    judged = true;
-    EXPECT_FALSE(start.ended) << "the start waited for the pipe's end";
-    EXPECT_EQ(start.size, 3u);
-    EXPECT_FALSE(isPacked(start));
-    closer.join();
-    ::close(pipeEnds[0]);
+// A pipe that gives its bytes a few at a time, with pauses, is judged only once they tell: a
+// gzip stream's first two bytes are not yet gzip, nor text. Text tells itself where a tar header
+// holds its mode (bytes 101 to 108), without waiting for the pipe's end.
+TEST(InputStart, APipeIsJudgedOnceItsBytesTell) {
+    const std::string text = "[Event \"A\"]\n[Site \"" + std::string(120, 'x') + "\"]\n";
+    const struct {
+        std::string bytes;
+        std::size_t first;
+        InputFormat format;
+    } cases[] = {
+        {"\x1f\x8b\x08\x00rest"s, 2, InputFormat::Gzip},
+        {"BZh91AY&SYrest", 5, InputFormat::Bzip2},
+        {"PK\x03\x04rest", 1, InputFormat::Zip},
+        {text, 3, InputFormat::Plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 16));
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], c.bytes.data(), c.first), static_cast<ssize_t>(c.first));
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::size_t rest = c.bytes.size() - c.first;
+            EXPECT_EQ(::write(ends[1], c.bytes.data() + c.first, rest), static_cast<ssize_t>(rest));
+        });
+        const InputStart start = readInputStart(ends[0]);
+        writer.join();
+        EXPECT_FALSE(start.ended) << "the start waited for the pipe's end";
+        EXPECT_EQ(formatOf(start), c.format);
+        ::close(ends[1]);
+        ::close(ends[0]);
+    }
+}
+
+// A tar is told by its mode field as well as its "ustar", so text is judged before 262 bytes.
+TEST(InputStart, TextIsToldFromATarBeforeUstar) {
+    const std::string tar = makeArchive({{"a.pgn", "[Event \"A\"]\n"}}, ARCHIVE_FILTER_NONE);
+    EXPECT_EQ(judgeStart(reinterpret_cast<const unsigned char*>(tar.data()), 200),
+              InputFormat::Undecided);
+    const std::string text = std::string(100, 'x') + "0644 x";
+    EXPECT_EQ(judgeStart(reinterpret_cast<const unsigned char*>(text.data()), 104),
+              InputFormat::Undecided);
+    EXPECT_EQ(judgeStart(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
+              InputFormat::Plain);
 }
 
 TEST(DecompressedSource, ReadsTheTextMembersInTheArchivesOrder) {
@@ -272,7 +300,7 @@ TEST(DecompressedSource, ReadsTheTextMembersInTheArchivesOrder) {
         SCOPED_TRACE(filter);
         const Reading reading = readAll(makeArchive(members, filter));
         EXPECT_EQ(reading.text, "[Event \"A\"]\n" + late + "[Event \"B\"]\n");
-        EXPECT_EQ(reading.error, 0);
+        EXPECT_EQ(reading.failure, "");
     }
 }
 
@@ -285,7 +313,7 @@ TEST(DecompressedSource, ACompressedFileIsReadWhole) {
         SCOPED_TRACE(filter);
         const Reading reading = readAll(makeArchive({{"data", text}}, filter, ARCHIVE_FORMAT_RAW));
         EXPECT_EQ(reading.text, text);
-        EXPECT_EQ(reading.error, 0);
+        EXPECT_EQ(reading.failure, "");
     }
     // A gzip stream whose text is compressed again is read through both.
     FlushedStream nested;
@@ -295,17 +323,17 @@ TEST(DecompressedSource, ACompressedFileIsReadWhole) {
     const Reading nothing =
         readAll(makeArchive({{"data", ""}}, ARCHIVE_FILTER_GZIP, ARCHIVE_FORMAT_RAW));
     EXPECT_EQ(nothing.text, "");
-    EXPECT_EQ(nothing.error, 0);
+    EXPECT_EQ(nothing.failure, "");
 }
 
 // A compressed tar cut short (its gzip stream decoded directly, the tar read by libarchive) ends
-// with EIO after text that is the start of the whole.
-TEST(DecompressedSource, DamageEndsTheTextWithEio) {
+// with the gzip stream's failure after text that is the start of the whole.
+TEST(DecompressedSource, DamageEndsTheTextWithItsCause) {
     std::string text;
     for (int i = 0; text.size() < 1000000; ++i) text += "[Event \"" + std::to_string(i) + "\"]\n";
     const std::string whole = makeArchive({{"a.pgn", text}}, ARCHIVE_FILTER_GZIP);
     const Reading reading = readAll(whole.substr(0, whole.size() / 2));
-    EXPECT_EQ(reading.error, EIO);
+    EXPECT_EQ(reading.failure, "gzip stream: cut short");
     EXPECT_GT(reading.text.size(), 100000u);
     EXPECT_EQ(reading.text, text.substr(0, reading.text.size()));
 }
@@ -318,7 +346,7 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut" : "whole");
         const int fd = descriptorOf(cut ? packed.substr(0, packed.size() * 3 / 4) : packed);
-        const InputStart start = readInputStart(fd, false);
+        const InputStart start = readInputStart(fd);
         DecompressedSource source(fd, start, false);
         ChunkQueue queue(4093, 4);
         std::thread filler([&] { fillChunks(source, queue); });
@@ -327,7 +355,7 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
         ByteWindow window;
         while (cursor.next(window)) seen.append(window.begin, window.end);
         filler.join();
-        EXPECT_EQ(cursor.error(), cut ? EIO : 0);
+        EXPECT_EQ(failureOf(cursor.error()).rfind("xz stream: ", 0) == 0, cut);
         EXPECT_EQ(seen, (text + text).substr(0, seen.size()));
         if (!cut) {
             EXPECT_EQ(seen.size(), 2 * text.size());
@@ -338,12 +366,13 @@ TEST(DecompressedSource, FillsTheChunksOfTheParallelReading) {
 }
 
 // A gzip or zstd stream cut short gives every byte of its text that could be decoded before the
-// cut, then EIO; cut right after a member (frame), it is a whole stream of fewer members. The
-// cuts fall in the header, inside the first block, after each flush and just past it, around a
-// member's end and in the last trailer.
+// cut, then says it was cut; cut right after a member (frame), it is a whole stream of fewer
+// members. The cuts fall in the header, inside the first block, after each flush and just past it,
+// around a member's end and in the last trailer.
 TEST(DecompressedSource, ACutGzipOrZstdStreamGivesAllTheTextBeforeTheCut) {
     for (const Codec codec : {Codec::Gzip, Codec::Zstd}) {
-        SCOPED_TRACE(codec == Codec::Gzip ? "gzip" : "zstd");
+        const std::string name = codec == Codec::Gzip ? "gzip" : "zstd";
+        SCOPED_TRACE(name);
         const FlushedStream stream = flushedStream(codec, 2, 80);
         const std::size_t firstEnd = stream.memberEnds[0];
         const std::size_t size = stream.bytes.size();
@@ -357,7 +386,7 @@ TEST(DecompressedSource, ACutGzipOrZstdStreamGivesAllTheTextBeforeTheCut) {
             SCOPED_TRACE(cut);
             const Reading reading = readAll(stream.bytes.substr(0, cut));
             const bool whole = cut == firstEnd || cut == size;
-            EXPECT_EQ(reading.error, whole ? 0 : EIO);
+            EXPECT_EQ(reading.failure, whole ? "" : name + " stream: cut short");
             EXPECT_GE(reading.text.size(), stream.textBefore(cut));
             EXPECT_EQ(reading.text, stream.text.substr(0, reading.text.size()));
         }
@@ -366,8 +395,8 @@ TEST(DecompressedSource, ACutGzipOrZstdStreamGivesAllTheTextBeforeTheCut) {
 
 // A damaged byte in a later member: in the middle of a piece, in the header of a block (the
 // byte after a flush, given the reserved block type, which gzip and zstd write in the same two
-// bits) or just after it: the text of the pieces before it comes out whole, then EIO (found by
-// the decoder, by the member's check sum at the latest).
+// bits) or just after it: the text of the pieces before it comes out whole, then the stream's
+// damage (found by the decoder, by the member's check sum at the latest).
 TEST(DecompressedSource, ADamagedGzipOrZstdStreamGivesTheTextBeforeTheDamage) {
     for (const Codec codec : {Codec::Gzip, Codec::Zstd}) {
         SCOPED_TRACE(codec == Codec::Gzip ? "gzip" : "zstd");
@@ -386,7 +415,10 @@ TEST(DecompressedSource, ADamagedGzipOrZstdStreamGivesTheTextBeforeTheDamage) {
             std::string damaged = stream.bytes;
             damaged[damage.at] = static_cast<char>((damaged[damage.at] | damage.set) ^ damage.flip);
             const Reading reading = readAll(damaged);
-            EXPECT_EQ(reading.error, EIO);
+            EXPECT_EQ(
+                reading.failure.rfind(codec == Codec::Gzip ? "gzip stream: " : "zstd stream: ", 0),
+                0u)
+                << reading.failure;
             const std::size_t before = stream.textBefore(damage.at);
             ASSERT_GE(reading.text.size(), before);
             EXPECT_EQ(reading.text.substr(0, before), stream.text.substr(0, before));
@@ -394,47 +426,113 @@ TEST(DecompressedSource, ADamagedGzipOrZstdStreamGivesTheTextBeforeTheDamage) {
     }
 }
 
-// What follows the last member: for gzip, bytes that begin no member are ignored, as `gzip -d`
-// ignores them, and a member's first bytes cut short are damage; zstd takes only frames.
+// What follows the last member or frame: another, or zero bytes to the end (padding); anything
+// else is damage, and a member's first bytes cut short are a stream cut short.
 TEST(DecompressedSource, WhatFollowsTheLastMemberOrFrame) {
     const struct {
         Codec codec;
         std::string after;
-        int error;
+        std::string failure;
     } cases[] = {
-        {Codec::Gzip, "\0\0\0\0"s, 0},
-        {Codec::Gzip, "trailing", 0},
-        {Codec::Gzip, "\x1f", EIO},
-        {Codec::Gzip, "\x1f\x8b", EIO},
-        {Codec::Gzip, "\x1f\x8b\x08\0", EIO},
-        {Codec::Gzip, "\x1f\x8b\x07\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0"s, EIO},  // method 7
-        {Codec::Zstd, "trailing", EIO},
-        {Codec::Zstd, "\x28\xb5\x2f", EIO},
+        {Codec::Gzip, "\0\0\0\0"s, ""},
+        {Codec::Gzip, "trailing", "gzip stream: data after its end"},
+        {Codec::Gzip, "\0\0trailing"s, "gzip stream: data after its end"},
+        {Codec::Gzip, "\x1f", "gzip stream: cut short"},
+        {Codec::Gzip, "\x1f\x8b", "gzip stream: cut short"},
+        {Codec::Gzip, "\x1f\x8b\x08\0", "gzip stream: cut short"},
+        {Codec::Gzip, "\x1f\x8b\x07\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0"s,  // method 7
+         "gzip stream: unknown compression method"},
+        {Codec::Zstd, "\0\0\0"s, ""},
+        {Codec::Zstd, "trailing", "zstd stream: Unknown frame descriptor"},
+        {Codec::Zstd, "\0trailing"s, "zstd stream: data after its end"},
+        {Codec::Zstd, "\x28\xb5\x2f", "zstd stream: cut short"},
         // A skippable frame of four bytes.
-        {Codec::Zstd, "\x50\x2a\x4d\x18\x04\0\0\0skip"s, 0},
+        {Codec::Zstd, "\x50\x2a\x4d\x18\x04\0\0\0skip"s, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after);
         const FlushedStream stream = flushedStream(c.codec, 1, 3);
         const Reading reading = readAll(stream.bytes + c.after);
-        EXPECT_EQ(reading.error, c.error);
+        EXPECT_EQ(reading.failure, c.failure);
         EXPECT_EQ(reading.text, stream.text);
     }
 }
 
+// A zip made in memory by libarchive's writer, its members stored (not deflated) so that their
+// text stands in it as it is.
+std::string makeZip(const std::vector<Member>& members) {
+    std::vector<char> bytes(1 << 20);
+    std::size_t used = 0;
+    archive* writing = archive_write_new();
+    archive_write_set_format_zip(writing);
+    archive_write_set_options(writing, "zip:compression=store");
+    archive_write_open_memory(writing, bytes.data(), bytes.size(), &used);
+    for (const Member& member : members) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, member.name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(member.content.size()));
+        archive_write_header(writing, entry);
+        archive_write_data(writing, member.content.data(), member.content.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writing);
+    archive_write_free(writing);
+    return std::string(bytes.data(), used);
+}
+
+// Damage to an archive or to a stream libarchive reads: where the failure says it is, and the
+// text before it.
+TEST(DecompressedSource, DamageToAnArchiveSaysWhereItIs) {
+    const std::string a = "[Event \"A\"]\n" + std::string(3000, 'a') + "\n";
+    const std::string b = "[Event \"B\"]\n" + std::string(3000, 'b') + "\n";
+    const std::string zip = makeZip({{"a.pgn", a}, {"b.pgn", b}});
+    const std::string tar = makeArchive({{"a.pgn", a}, {"b.pgn", b}}, ARCHIVE_FILTER_NONE);
+    const std::string bzip2 = makeArchive({{"data", a}}, ARCHIVE_FILTER_BZIP2, ARCHIVE_FORMAT_RAW);
+    std::string badCrc = zip;
+    badCrc[zip.find("[Event \"B\"]") + 20] ^= 1;  // b.pgn's text, stored as it is
+    std::string badHeader = tar;
+    badHeader[512 + 3072 + 148] ^= 1;  // the check sum of b.pgn's header, after a.pgn's 6 blocks
+    const struct {
+        std::string bytes;
+        std::string failure;  // its start
+        std::string text;     // what is read before it, at least
+    } cases[] = {
+        {badCrc, "zip member \"b.pgn\": ", a},
+        {zip.substr(0, zip.size() - 10), "zip archive, after member \"b.pgn\": ", a + b},
+        {zip + "x", "zip archive, after member \"b.pgn\": ", a + b},
+        {zip + "\0\0"s, "", a + b},
+        {tar.substr(0, 300), "tar archive: first header damaged or cut short", ""},
+        {badHeader, "tar archive, after member \"a.pgn\": Damaged tar archive", a},
+        {tar + "x", "tar archive, after member \"b.pgn\": data after its end", a + b},
+        {bzip2.substr(0, 12), "bzip2 stream: cut short or damaged at its start", ""},
+        {bzip2 + "x", "bzip2 stream: data after its end", a},
+        {bzip2 + "\0"s, "", a},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        const Reading reading = readAll(c.bytes);
+        EXPECT_EQ(reading.failure.substr(0, c.failure.size()), c.failure);
+        EXPECT_EQ(reading.failure.empty(), c.failure.empty());
+        EXPECT_EQ(reading.text.substr(0, c.text.size()), c.text);
+    }
+}
+
 // From a pipe that pauses, the text of the compressed bytes that came is handed on in a chunk
-// while the pipe stays open, also when it is too short to tell whether it begins an archive.
+// while the pipe stays open, once it is long enough to tell that it begins no archive.
 TEST(DecompressedSource, HandsOnTheTextOfAPipeThatPaused) {
     for (const Codec codec : {Codec::Gzip, Codec::Zstd}) {
         SCOPED_TRACE(codec == Codec::Gzip ? "gzip" : "zstd");
         FlushedStream stream;
-        appendMember(stream, codec, {"[Event \"A\"]\n", std::string(200000, 'y')});
+        const std::string first = "[Event \"A\"]\n[Site \"" + std::string(100, 'x') + "\"]\n";
+        appendMember(stream, codec, {first, std::string(200000, 'y')});
         int ends[2];
         ASSERT_EQ(::pipe(ends), 0);
-        const std::size_t first = stream.pieceEnds[0];
-        ASSERT_EQ(::write(ends[1], stream.bytes.data(), first), static_cast<ssize_t>(first));
+        const std::size_t firstEnd = stream.pieceEnds[0];
+        ASSERT_EQ(::write(ends[1], stream.bytes.data(), firstEnd), static_cast<ssize_t>(firstEnd));
         // The first bytes go through the start as the driver reads them.
-        const InputStart start = readInputStart(ends[0], true);
+        const InputStart start = readInputStart(ends[0]);
         ASSERT_TRUE(isPacked(start));
         DecompressedSource source(ends[0], start, true);
         ChunkQueue queue(1 << 16, 8);
@@ -442,13 +540,13 @@ TEST(DecompressedSource, HandsOnTheTextOfAPipeThatPaused) {
         for (int i = 0; i < 500 && !queue.ready(0); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(queue.ready(0)) << "nothing was handed on while the pipe paused";
-        const std::size_t rest = stream.bytes.size() - first;
-        ASSERT_EQ(::write(ends[1], stream.bytes.data() + first, rest), static_cast<ssize_t>(rest));
+        const std::size_t rest = stream.bytes.size() - firstEnd;
+        ASSERT_EQ(::write(ends[1], stream.bytes.data() + firstEnd, rest),
+                  static_cast<ssize_t>(rest));
         ::close(ends[1]);
         const ChunkRef chunk = queue.chunk(0);
         ASSERT_TRUE(chunk);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk->bytes), chunk->size),
-                  "[Event \"A\"]\n");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk->bytes), chunk->size), first);
         filler.join();
         EXPECT_EQ(queue.error(), 0);
         EXPECT_EQ(source.bytesOut(), stream.text.size());
