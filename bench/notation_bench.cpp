@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,13 +46,16 @@ const std::vector<ReadGame>& games() {
             PgnInput input(fd);
             Board board;
             char token[TokenBufferSize];
+            PgnTagList tags;
             while (!input.atEnd() && static_cast<int>(out.size()) < GameLimit) {
                 board.reset();
                 skipToTagSection(input);
-                std::unique_ptr<PgnTagList> tags(readTags(input));
+                readTags(input, tags);
                 ReadGame game;
                 for (bool playing = true; playing;) {
-                    const PgnToken kind = readToken(input, token, TokenBufferSize);
+                    std::size_t length = 0;
+                    const PgnToken kind =
+                        readTokenPastNumbers(input, token, TokenBufferSize, length);
                     if (kind == GameResult || kind == EndOfInput) break;
                     if (kind != SanMove) continue;
                     const Move m = readSan(board, board.sideToMove, token);

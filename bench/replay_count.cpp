@@ -2,7 +2,6 @@
 // reading, legality, making the move) and prints how many games and moves it replayed, so that
 // the benchmark script can give a time per move.
 #include <cstdio>
-#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,13 +33,15 @@ int main(int argc, char** argv) {
         PgnInput input(fd);
         Board board;
         char token[TokenBufferSize];
+        PgnTagList tags;
         while (!input.atEnd()) {
             board.reset();
             skipToTagSection(input);
-            std::unique_ptr<PgnTagList> tags(readTags(input));
+            readTags(input, tags);
             ++games;
             for (bool playing = true; playing;) {
-                switch (readToken(input, token, TokenBufferSize)) {
+                std::size_t length = 0;
+                switch (readTokenPastNumbers(input, token, TokenBufferSize, length)) {
                     case SanMove: {
                         const Move m = readSan(board, board.sideToMove, token);
                         playing = m.from != InvalidSquare && isLegal(board, m.from, m.to);

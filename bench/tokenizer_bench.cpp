@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -41,13 +40,15 @@ struct WalkCount {
 WalkCount walkGames(PgnInput& input) {
     WalkCount count;
     char token[TokenBufferSize];
+    PgnTagList tags;
     while (!input.atEnd()) {
         skipToTagSection(input);
-        std::unique_ptr<PgnTagList> tags(readTags(input));
-        count.tags += tags->size();
+        readTags(input, tags);
+        count.tags += tags.size();
         ++count.games;
         for (;;) {
-            PgnToken kind = readToken(input, token, TokenBufferSize);
+            std::size_t length = 0;
+            PgnToken kind = readTokenPastNumbers(input, token, TokenBufferSize, length);
             if (kind == EndOfInput) break;
             ++count.tokens;
             if (kind == GameResult) break;
@@ -99,7 +100,8 @@ void BM_WalkMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkMemory)->Unit(benchmark::kMillisecond);
 
-// Only tokens, over the whole file (tag sections come out as tokens too).
+// Only tokens, over the whole file (tag sections come out as tokens too; move numbers are read
+// past, as the game reader reads past them).
 void BM_TokensOnly(benchmark::State& state) {
     const std::string* text = pgnText();
     if (text == nullptr) return state.SkipWithError(("cannot open " + pgnPath).c_str());
@@ -108,7 +110,9 @@ void BM_TokensOnly(benchmark::State& state) {
     for (auto _ : state) {
         PgnInput input(text->data(), text->size());
         count.tokens = 0;
-        while (readToken(input, token, TokenBufferSize) != EndOfInput) ++count.tokens;
+        std::size_t length = 0;
+        while (readTokenPastNumbers(input, token, TokenBufferSize, length) != EndOfInput)
+            ++count.tokens;
         benchmark::DoNotOptimize(count);
     }
     report(state, count, text->size());
@@ -120,13 +124,14 @@ void BM_TagsOnly(benchmark::State& state) {
     const std::string* text = pgnText();
     if (text == nullptr) return state.SkipWithError(("cannot open " + pgnPath).c_str());
     WalkCount count;
+    PgnTagList tags;
     for (auto _ : state) {
         PgnInput input(text->data(), text->size());
         count = WalkCount{};
         while (!input.atEnd()) {
             skipToTagSection(input);
-            std::unique_ptr<PgnTagList> tags(readTags(input));
-            count.tags += tags->size();
+            readTags(input, tags);
+            count.tags += tags.size();
             ++count.games;
             input.read();  // past the character that ended the section
         }

@@ -31,13 +31,16 @@ if(GAMESIFT_PROFILE_GENERATE)
 endif()
 
 include(ExternalProject)
-include(ProcessorCount)
-ProcessorCount(gamesift_processors)
-if(gamesift_processors EQUAL 0)
-  set(gamesift_processors 1)
-endif()
 set(gamesift_pgo_dir ${PROJECT_BINARY_DIR}/pgo-training)
 set(gamesift_profile ${gamesift_pgo_dir}/profile)
+
+# The instrumented build takes its share of the jobs the build was given: under make it runs as a
+# sub-make of the same job server; Ninja runs it in the console pool, on its own.
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(gamesift_training_build $(MAKE) profile)
+else()
+  set(gamesift_training_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target profile)
+endif()
 
 ExternalProject_Add(pgo_training
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -47,7 +50,7 @@ ExternalProject_Add(pgo_training
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DGAMESIFT_TESTS=OFF -DGAMESIFT_PGO=OFF
              -DGAMESIFT_PROFILE_GENERATE=${gamesift_profile}
              -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target profile --parallel ${gamesift_processors}
+  BUILD_COMMAND ${gamesift_training_build}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)

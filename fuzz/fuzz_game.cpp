@@ -88,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         PgnInput input(san, std::strlen(san));
         char token[TokenBufferSize];
         char rest[TokenBufferSize];
-        check(readToken(input, token, TokenBufferSize) == SanMove,
+        std::size_t length = 0;
+        check(readTokenPastNumbers(input, token, TokenBufferSize, length) == SanMove,
               "a written move is no move token");
-        const PgnToken next = readToken(input, rest, TokenBufferSize);
+        const PgnToken next = readTokenPastNumbers(input, rest, TokenBufferSize, length);
         check(next == EndOfInput || next == MateSign, "a written move is more than one token");
         const Move back = readSan(board, board.sideToMove, token);
         check(back.from == m.from && back.to == m.to &&

@@ -48,6 +48,7 @@ void walk(PgnInput& input, int capacity, std::size_t size, std::string& trace) {
     std::unique_ptr<char[]> token(new char[static_cast<std::size_t>(capacity)]);
     std::size_t games = 0;
     std::size_t tokens = 0;
+    PgnTagList tags;
     while (!input.atEnd()) {
         check(++games <= size + 2, "the game loop makes no progress");
         int c;
@@ -56,11 +57,10 @@ void walk(PgnInput& input, int capacity, std::size_t size, std::string& trace) {
         } while (c != '[' && c != EndOfInputChar);
         input.pushBack(c);
 
-        std::unique_ptr<PgnTagList> tags(readTags(input));
-        check(tags != nullptr, "readTags returned null");
+        readTags(input, tags);
         trace += "G\n";
-        for (int i = 0; i < tags->size(); ++i) {
-            const PgnTag& tag = tags->at(i);
+        for (int i = 0; i < tags.size(); ++i) {
+            const PgnTag& tag = tags.at(i);
             check(std::strlen(tag.name) <= TagTextLimit, "tag name over the limit");
             check(std::strlen(tag.value) <= TagTextLimit, "tag value over the limit");
             trace += "T ";
@@ -69,23 +69,25 @@ void walk(PgnInput& input, int capacity, std::size_t size, std::string& trace) {
             trace += tag.value;
             trace += '\n';
         }
-        if (tags->size() > 0) {
-            check(findTag(tags.get(), tags->at(0).name) == tags->at(0).value,
-                  "findTag misses the first");
+        if (tags.size() > 0) {
+            check(findTag(&tags, tags.at(0).name) == tags.at(0).value, "findTag misses the first");
         }
 
         for (;;) {
             // A stale terminator could hide a missing one: fill small buffers first.
             if (capacity <= 4096)
                 std::memset(token.get(), 0x55, static_cast<std::size_t>(capacity));
-            PgnToken kind = readToken(input, token.get(), capacity);
-            check(kind >= MoveNumber && kind <= EndOfInput, "token kind out of range");
+            std::size_t length = 0;
+            PgnToken kind = readTokenPastNumbers(input, token.get(), capacity, length);
+            check(kind > MoveNumber && kind <= EndOfInput, "token kind out of range");
             if (kind == EndOfInput) {
                 check(input.atEnd(), "EndOfInput before the end of the input");
-                check(readToken(input, token.get(), capacity) == EndOfInput,
+                check(readTokenPastNumbers(input, token.get(), capacity, length) == EndOfInput,
                       "EndOfInput does not repeat");
                 break;
             }
+            check(length < static_cast<std::size_t>(capacity) && token[length] == '\0',
+                  "token length not that of the text stored");
             check(++tokens <= size, "more tokens than bytes");
             check(strnlen(token.get(), static_cast<std::size_t>(capacity)) <
                       static_cast<std::size_t>(capacity),

@@ -1,9 +1,9 @@
 // filter_fill GAMES REMEMBER [FIRST LAST]: fills a duplicate filter that remembers REMEMBER games
 // (0: every game) with GAMES distinct synthetic game signatures, numbered from 1, then offers it
 // the games FIRST to LAST again. Prints how many games it remembered and how many repeats it
-// recognised, the bytes it holds per remembered game (on the heap, and part by part) and the time
-// per game. For the scale scripts and for re-running the filter's memory figures; run it under
-// /usr/bin/time for the peak resident memory.
+// recognised, the bytes it holds per remembered game (on the heap, and those of its slot array)
+// and the time per game, to fill and per repeat. For the scale scripts and for re-running the
+// filter's memory figures; run it under /usr/bin/time for the peak resident memory.
 #include <malloc.h>
 
 #include <cerrno>
@@ -49,9 +49,13 @@ bool parseCount(const char* text, uint32_t& value) {
     return true;
 }
 
-// A game that sampling and the length limit always keep, so that keepGame answers the
-// duplicate test alone.
+// A game that sampling and the length limit always keep, so that the choice is the duplicate
+// test's alone.
 constexpr int LongGame = MinGamePlies;
+
+bool isRepeat(GameFilter& filter, uint64_t game) {
+    return filter.choose(signatureOf(game), LongGame) == GameChoice::Duplicate;
+}
 
 }  // namespace
 
@@ -65,13 +69,12 @@ int main(int argc, char** argv) {
     }
 
     const size_t heapBefore = heapInUse();
-    const size_t chunksBefore = filterEntryPool.chunkCount();
     GameFilter filter(0, remember);
 
     const Clock::time_point fillStart = Clock::now();
     uint32_t kept = 0;
     for (uint64_t game = 1; game <= games; ++game) {
-        if (filter.keepGame(signatureOf(game), LongGame)) ++kept;
+        if (!isRepeat(filter, game)) ++kept;
     }
     const double fillNs = nanosecondsSince(fillStart);
     const size_t heapBytes = heapInUse() - heapBefore;
@@ -79,35 +82,29 @@ int main(int argc, char** argv) {
     const Clock::time_point repeatStart = Clock::now();
     uint32_t recognised = 0, offered = 0;
     for (uint64_t game = first; game <= last; ++game, ++offered) {
-        if (!filter.keepGame(signatureOf(game), LongGame)) ++recognised;
+        if (isRepeat(filter, game)) ++recognised;
     }
     const double repeatNs = nanosecondsSince(repeatStart);
 
     const size_t remembered = filter.recordedGames();
-    std::printf("games %u, remember %u%s: %zu remembered in %u buckets, %u kept\n", games, remember,
+    std::printf("games %u, remember %u%s: %zu remembered in %zu slots, %u kept\n", games, remember,
                 remember == RememberEveryGame ? " (every game)" : "", remembered,
-                filter.table().bucketCount(), kept);
+                filter.recorded().slotCount(), kept);
     if (repeats) {
         std::printf("repeats of games %u to %u: %u recognised, %u not\n", first, last, recognised,
                     offered - recognised);
     }
     if (remembered > 0) {
         const double per = static_cast<double>(remembered);
-        const HashTableFootprint table = filter.table().footprint();
-        const size_t pool =
-            (filterEntryPool.chunkCount() - chunksBefore) * (PoolChunkSize + sizeof(PoolChunk));
-        const size_t parts = table.total() + pool;
+        const size_t slots = filter.memoryBytes();
         std::printf("bytes per remembered game: ");
-        // An allocator that does not keep the counts (a sanitizer's) leaves the parts alone.
-        if (heapBytes >= parts) {
+        // An allocator that does not keep the counts (a sanitizer's) leaves the heap's figure out.
+        if (heapBytes >= slots) {
             std::printf("%.1f on the heap; ", static_cast<double>(heapBytes) / per);
         }
-        std::printf("pool blocks %.1f, chain nodes %.1f, buckets %.1f, presence bits %.1f",
-                    static_cast<double>(pool) / per, static_cast<double>(table.nodes) / per,
-                    static_cast<double>(table.buckets) / per,
-                    static_cast<double>(table.presence) / per);
-        if (heapBytes >= parts) {
-            std::printf(", the allocator's own %.1f", static_cast<double>(heapBytes - parts) / per);
+        std::printf("slots %.1f", static_cast<double>(slots) / per);
+        if (heapBytes >= slots) {
+            std::printf(", the allocator's own %.1f", static_cast<double>(heapBytes - slots) / per);
         }
         std::printf("\n");
     }

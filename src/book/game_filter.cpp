@@ -1,46 +1,22 @@
 #include "book/game_filter.h"
 
-#include <new>
-
-void* GameSignatureEntry::operator new(size_t size) { return filterEntryPool.allocate(size); }
-
-void GameSignatureEntry::operator delete(void* block) { filterEntryPool.free(block); }
-
-namespace {
-
-// The most entries the table takes; "every game" is as many as its count can reach.
-uint32_t entryLimitFor(uint32_t remember) {
-    return remember == RememberEveryGame ? UINT32_MAX : remember;
-}
-
-// Up to the default the filter keeps its fixed buckets, whose chains stay short enough for that
-// many games; beyond it the buckets follow the games.
-BucketGrowth growthFor(uint32_t remember) {
-    return entryLimitFor(remember) > DuplicateFilterLimit ? BucketGrowth::FollowRecords
-                                                          : BucketGrowth::Fixed;
-}
-
-}  // namespace
+#include <cstdint>
 
 GameFilter::GameFilter(int32_t samplePercent, uint32_t remember, int minPlies)
-    : duplicateFilter(DuplicateFilterSize, entryLimitFor(remember), growthFor(remember)),
+    : limit(remember == RememberEveryGame ? SIZE_MAX : remember),
       percent(samplePercent),
       minPlies_(minPlies) {}
 
 GameChoice GameFilter::choose(const GameSignature& signature, int recordedMoves) {
-    GameSignatureEntry probe(signature);
-    if (duplicateFilter.find(probe) != nullptr) return GameChoice::Duplicate;
-
-    record(signature);
+    if (seenBefore(signature)) return GameChoice::Duplicate;
     if (recordedMoves < minPlies_) return GameChoice::TooShort;
     return sampled() ? GameChoice::Kept : GameChoice::SampledOut;
 }
 
-void GameFilter::record(const GameSignature& signature) {
-    auto* entry = ::new (entryBlocks.nextBlock()) GameSignatureEntry(signature);
-    // Refused when the table is full: this game stays unrecorded, and its block takes the next
-    // game's entry. An entry's destructor does nothing, so none is run on a block taken again.
-    if (duplicateFilter.insert(entry, false)) entryBlocks.advance();
+bool GameFilter::seenBefore(const GameSignature& signature) {
+    // A full filter only compares: the game stays unremembered, so a later copy of it is new too.
+    if (signatures.size() >= limit) return signatures.contains(signature.value());
+    return !signatures.insert(signature.value());
 }
 
 bool GameFilter::sampled() {

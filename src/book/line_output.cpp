@@ -1,11 +1,11 @@
 #include "book/line_output.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include <stdio_ext.h>
-#include <unistd.h>
+
+#include "platform/write_all.h"
 
 namespace {
 
@@ -34,18 +34,7 @@ bool writeText(const Output& out, const char* text, std::size_t length) {
         // A stream without a descriptor (a memory stream) takes the bytes through its buffer.
         return std::fwrite(text, 1, length, out.stream) == length && std::fflush(out.stream) == 0;
     }
-    const int fd = out.fd;
-    while (length > 0) {
-        const ssize_t written = ::write(fd, text, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        // A short write (a full pipe, a signal) goes on with the bytes not yet taken.
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return writeAll(out.fd, text, length);
 }
 
 bool writeLine(FILE* stream, const char* head, std::size_t headLength, const char* text,

@@ -13,6 +13,7 @@
 #include "engine/globals.h"
 #include "engine/surface/game_log.h"
 #include "platform/message_box.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -24,26 +25,6 @@ void warnCannotOpen(const char* name, int error) {
     text += ' ';
     text += std::strerror(error);
     showMessageBox("Warning", text.c_str());
-}
-
-// Writes all count bytes, going on after partial writes; false with errno set when a write fails.
-bool writeFully(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        ssize_t done = ::write(fd, data, count);
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (done == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += done;
-        count -= static_cast<size_t>(done);
-    }
-    return true;
 }
 
 // Creates a new file beside name, under name + ".new" + the process number, and returns its
@@ -103,11 +84,11 @@ PlatformHandle createPositionFile(const char* name, uint32_t size, uint8_t first
     uint32_t written = 0;
     bool ok = true;
     while (ok && written + ZeroChunkSize < size) {
-        ok = writeFully(fd, zeros, ZeroChunkSize);
+        ok = writeAll(fd, zeros, ZeroChunkSize);
         written += ZeroChunkSize;
     }
     if (ok) {
-        ok = writeFully(fd, zeros, size - written);
+        ok = writeAll(fd, zeros, size - written);
     }
     if (ok && size > 0 && firstByte != 0 && ::pwrite(fd, &firstByte, 1, 0) != 1) {
         ok = false;

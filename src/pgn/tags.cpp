@@ -170,10 +170,6 @@ int readTagValue(PgnInput& input, char* value, int& length) {
 
 }  // namespace
 
-PgnTag::PgnTag(const char* tagName, const char* tagValue) {
-    assign(tagName, std::strlen(tagName), tagValue, std::strlen(tagValue));
-}
-
 PgnTag::~PgnTag() { delete[] name; }
 
 void PgnTag::makeRoom(std::size_t bytes) {
@@ -192,12 +188,6 @@ void PgnTagList::append(const char* name, const char* value) {
 void PgnTagList::addTag() {
     if (tags_.empty()) tags_.reserve(16);  // a usual section in one allocation
     tags_.emplace_back();
-}
-
-PgnTagList* readTags(PgnInput& input) {
-    PgnTagList* tags = new PgnTagList;
-    readTags(input, *tags);
-    return tags;
 }
 
 void readTags(PgnInput& input, PgnTagList& tags) {

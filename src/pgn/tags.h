@@ -13,7 +13,6 @@ constexpr int TagTextLimit = 255;
 // copy (both copies share one allocation).
 struct PgnTag {
     PgnTag() = default;
-    PgnTag(const char* tagName, const char* tagValue);
     ~PgnTag();
     PgnTag(PgnTag&& other) noexcept
         : name(other.name),
@@ -129,10 +128,9 @@ inline void PgnTagList::appendSpan(const char* text, std::size_t nameLength,
 // Skips the input up to the next "[", which is left to be read, or to its end.
 void skipToTagSection(PgnInput& input);
 
-// Reads one tag section into a new list that the caller owns (and deletes). The input is left at
-// the first character after the section that is neither white space nor part of a tag.
-PgnTagList* readTags(PgnInput& input);
-// The same into `tags`, which is emptied first; a caller that reads game after game keeps one list.
+// Reads one tag section into `tags`, which is emptied first (a caller that reads game after game
+// keeps one list). The input is left at the first character after the section that is neither
+// white space nor part of a tag.
 void readTags(PgnInput& input, PgnTagList& tags);
 
 // The value of the first tag named exactly name, or null.

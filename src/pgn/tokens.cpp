@@ -217,10 +217,10 @@ inline const unsigned char* scanMoveNumber(const unsigned char* p, const unsigne
 #endif
 
 // The same steps as readTokenSlowly, on the buffered characters: a token that lies wholly in the
-// buffer, with the character that ends it, is found with no call per character.
-// With PastNumbers, a move number that ends inside the buffer is read past at once, and the
-// token after it is read in the same call.
-template <bool PastNumbers>
+// buffer, with the character that ends it, is found with no call per character. A move number
+// that ends inside the buffer is read past at once, and the token after it is read in the same
+// call; one that reaches the end of the buffer is answered as a MoveNumber, for the caller to go
+// on past.
 inline PgnToken readTokenInto(PgnInput& input, TokenText& text) {
     if (input.atEnd()) return EndOfInput;
 
@@ -252,7 +252,7 @@ again:
             kind = GameResult;
         } else {
             end = next = scanMoveNumber(p + 1, stop);
-            if (PastNumbers && next != stop) {
+            if (next != stop) {
                 p = next;
                 goto again;
             }
@@ -289,11 +289,6 @@ again:
 
 }  // namespace
 
-PgnToken readToken(PgnInput& input, char* tokenText, int capacity) {
-    TokenText text(tokenText, capacity);
-    return readTokenInto<false>(input, text);
-}
-
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length) {
 #if defined(GAMESIFT_CHAR_GROUPS)
     if (capacity > static_cast<int>(CharGroupSize) && readShortMove(input, tokenText, length))
@@ -301,7 +296,7 @@ PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, st
 #endif
     for (;;) {
         TokenText text(tokenText, capacity);
-        const PgnToken kind = readTokenInto<true>(input, text);
+        const PgnToken kind = readTokenInto(input, text);
         if (kind == MoveNumber) continue;  // one that reached the end of the buffer
         length = text.length;
         return kind;

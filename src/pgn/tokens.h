@@ -18,11 +18,9 @@ enum PgnToken : int {
 // Size of the driver's token buffer.
 constexpr int TokenBufferSize = 2048;
 
-// Reads the next token into tokenText (capacity bytes; at most capacity - 1 characters are kept
-// and the text is zero-terminated, except for EndOfInput). An overlong token is read to its end and
-// cut to the buffer.
-PgnToken readToken(PgnInput& input, char* tokenText, int capacity);
-// The same, but move numbers are read past: the next token of any other kind, and `length` is set
-// to the number of characters stored (0 for EndOfInput). For readers to which move numbers mean
-// nothing; they are half the tokens of most move texts.
+// Reads the next token that is no move number into tokenText (capacity bytes; at most
+// capacity - 1 characters are kept and the text is zero-terminated, except for EndOfInput) and
+// sets `length` to the number of characters stored (0 for EndOfInput). An overlong token is read
+// to its end and cut to the buffer. Move numbers, half the tokens of most move texts, mean nothing
+// to the replay: they are read past.
 PgnToken readTokenPastNumbers(PgnInput& input, char* tokenText, int capacity, std::size_t& length);

@@ -140,7 +140,7 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
 void GameWriter::writeStats() {
     if (!statsWanted_) return;
     stats_.seconds = std::chrono::duration<double>(ProgressClock::now() - start_).count();
-    stats_.gamesRemembered = filter_.table().count();
+    stats_.gamesRemembered = filter_.recordedGames();
     stats_.filterBytes = filter_.memoryBytes();
     writeRunStats(stats_, err_.stream);
 }

@@ -1,11 +1,10 @@
 #include "program/progress_line.h"
 
-#include <cerrno>
-
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "book/line_output.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -144,18 +143,9 @@ void ProgressLine::draw(const std::string& text) {
 }
 
 void ProgressLine::write(const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t count = bytes.size();
-    while (count > 0) {
-        const ssize_t done = ::write(fd_, data, count);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            // A terminal that went away gets no more status lines.
-            active_ = false;
-            onScreen_ = false;
-            return;
-        }
-        data += done;
-        count -= static_cast<std::size_t>(done);
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
+        // A terminal that went away gets no more status lines.
+        active_ = false;
+        onScreen_ = false;
     }
 }

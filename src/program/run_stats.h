@@ -21,7 +21,7 @@ struct RunStats {
     uint64_t pliesPrinted = 0;            // half-moves written, after the -p cut
     uint64_t bytesRead = 0;
     uint64_t gamesRemembered = 0;  // signatures the duplicate filter holds at the end
-    uint64_t filterBytes = 0;      // the memory they take: entries, chains, buckets
+    uint64_t filterBytes = 0;      // the memory they take: the filter's slot array
     double seconds = 0;            // wall-clock time of the run
 };
 

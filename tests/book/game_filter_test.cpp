@@ -13,12 +13,17 @@ static GameSignature signatureOf(uint32_t game) {
     return signature;
 }
 
+// Whether the filter prints the game.
+static bool kept(GameFilter& filter, const GameSignature& signature, int recordedMoves) {
+    return filter.choose(signature, recordedMoves) == GameChoice::Kept;
+}
+
 // Feeds `games` distinct eligible games and returns the 1-based numbers of those printed.
 static std::vector<int> printedGames(int32_t percent, int games) {
     GameFilter filter(percent);
     std::vector<int> printed;
     for (int game = 1; game <= games; ++game) {
-        if (filter.keepGame(signatureOf(game), 40)) printed.push_back(game);
+        if (kept(filter, signatureOf(game), 40)) printed.push_back(game);
     }
     return printed;
 }
@@ -34,15 +39,6 @@ TEST(GameSignatureTest, FoldsBothHalvesAndCancelsRepeatedPositions) {
     // A position reached twice leaves no trace.
     signature.fold(HashCode{0x0000ffffu, 0xffff0000u});
     EXPECT_EQ(signature.value(), 0x2222222211111111ull);
-}
-
-TEST(GameSignatureEntryTest, ComparesBothHalves) {
-    GameSignatureEntry a(GameSignature{5, 7});
-    GameSignatureEntry sameLow(GameSignature{5, 8});
-    GameSignatureEntry same(GameSignature{5, 7});
-    EXPECT_TRUE(a.equals(same));
-    EXPECT_FALSE(a.equals(sameLow));
-    EXPECT_EQ(a.key(), 0x0000000700000005ull);
 }
 
 TEST(GameFilterTest, SamplingPicksTheStatedGames) {
@@ -66,13 +62,19 @@ TEST(GameFilterTest, SamplingPicksTheStatedGames) {
     }
 }
 
-TEST(GameFilterTest, AccumulatorRunsThroughTheStatedValues) {
+TEST(GameFilterTest, OnlyEligibleGamesMoveTheSampling) {
+    // With 30 percent the 4th, 7th and 10th eligible games are printed, however many short games
+    // and repeats come between them.
     GameFilter filter(30);
-    const int64_t expected[] = {30, 60, 90, 20, 50, 80, 10, 40, 70, 0};
-    for (int game = 0; game < 10; ++game) {
-        filter.keepGame(signatureOf(game), 30);
-        EXPECT_EQ(filter.sampleAccumulator(), expected[game]) << "game " << game + 1;
+    std::vector<int> printed;
+    for (int game = 1; game <= 10; ++game) {
+        EXPECT_EQ(filter.choose(signatureOf(1000 + game), 29), GameChoice::TooShort);
+        const GameChoice choice = filter.choose(signatureOf(game), 30);
+        if (choice == GameChoice::Kept) printed.push_back(game);
+        EXPECT_EQ(filter.choose(signatureOf(game), 30), GameChoice::Duplicate);
+        EXPECT_EQ(filter.choose(signatureOf(1000 + game), 30), GameChoice::Duplicate);
     }
+    EXPECT_EQ(printed, (std::vector<int>{4, 7, 10}));
 }
 
 TEST(GameFilterTest, ExtremePercentagesKeepTheirResultsOverManyGames) {
@@ -80,46 +82,46 @@ TEST(GameFilterTest, ExtremePercentagesKeepTheirResultsOverManyGames) {
     GameFilter large(INT32_MAX);
     GameFilter negative(INT32_MIN);
     for (int game = 0; game < 100000; ++game) {
-        ASSERT_TRUE(large.keepGame(signatureOf(game), 30));
-        ASSERT_LT(large.sampleAccumulator(), SampleBase);
-        ASSERT_GE(large.sampleAccumulator(), 0);
-        ASSERT_FALSE(negative.keepGame(signatureOf(game), 30));
+        ASSERT_TRUE(kept(large, signatureOf(game), 30));
+        ASSERT_EQ(negative.choose(signatureOf(game), 30), GameChoice::SampledOut);
     }
 }
 
 TEST(GameFilterTest, LengthLimitIsThirtyRecordedMoves) {
     GameFilter filter(0);
-    EXPECT_FALSE(filter.keepGame(signatureOf(1), 29));
-    EXPECT_TRUE(filter.keepGame(signatureOf(2), 30));
-    EXPECT_FALSE(filter.keepGame(signatureOf(3), 0));
+    EXPECT_FALSE(kept(filter, signatureOf(1), 29));
+    EXPECT_TRUE(kept(filter, signatureOf(2), 30));
+    EXPECT_FALSE(kept(filter, signatureOf(3), 0));
 }
 
-TEST(GameFilterTest, DuplicatesAreDroppedAndDoNotMoveTheAccumulator) {
+TEST(GameFilterTest, DuplicatesAreDroppedAndDoNotMoveTheSampling) {
+    // With 50 percent every second eligible game is printed: a repeat between the first and the
+    // second is no eligible game.
     GameFilter filter(50);
-    EXPECT_FALSE(filter.keepGame(signatureOf(1), 40));
-    EXPECT_EQ(filter.sampleAccumulator(), 50);
-    EXPECT_FALSE(filter.keepGame(signatureOf(1), 40));
-    EXPECT_EQ(filter.sampleAccumulator(), 50);
-    EXPECT_TRUE(filter.keepGame(signatureOf(2), 40));
-    EXPECT_EQ(filter.sampleAccumulator(), 0);
-    EXPECT_EQ(filter.recordedGames(), 2u);
+    EXPECT_EQ(filter.choose(signatureOf(1), 40), GameChoice::SampledOut);
+    EXPECT_EQ(filter.choose(signatureOf(1), 40), GameChoice::Duplicate);
+    EXPECT_EQ(filter.choose(signatureOf(2), 40), GameChoice::Kept);
+    EXPECT_EQ(filter.choose(signatureOf(2), 40), GameChoice::Duplicate);
+    EXPECT_EQ(filter.choose(signatureOf(3), 40), GameChoice::SampledOut);
+    EXPECT_EQ(filter.recordedGames(), 3u);
 }
 
 TEST(GameFilterTest, DroppedGamesStayRecorded) {
     GameFilter filter(0);
     // Too short, yet recorded: a later game with the same signature is a duplicate.
-    EXPECT_FALSE(filter.keepGame(signatureOf(7), 20));
-    EXPECT_FALSE(filter.keepGame(signatureOf(7), 40));
-    // Two games without moves share signature 0.
-    EXPECT_FALSE(filter.keepGame(GameSignature{}, 0));
-    EXPECT_FALSE(filter.keepGame(GameSignature{}, 0));
+    EXPECT_EQ(filter.choose(signatureOf(7), 20), GameChoice::TooShort);
+    EXPECT_EQ(filter.choose(signatureOf(7), 40), GameChoice::Duplicate);
+    // Two games without moves share signature 0, which is remembered as any other.
+    EXPECT_EQ(filter.choose(GameSignature{}, 0), GameChoice::TooShort);
+    EXPECT_EQ(filter.choose(GameSignature{}, 0), GameChoice::Duplicate);
     EXPECT_EQ(filter.recordedGames(), 2u);
 
-    // The same low half with another high half is another game.
+    // The same low half with another high half is another game, and so is the same high half.
     GameFilter other(0);
-    EXPECT_TRUE(other.keepGame(GameSignature{1, 2}, 30));
-    EXPECT_TRUE(other.keepGame(GameSignature{1, 3}, 30));
-    EXPECT_FALSE(other.keepGame(GameSignature{1, 2}, 30));
+    EXPECT_TRUE(kept(other, GameSignature{1, 2}, 30));
+    EXPECT_TRUE(kept(other, GameSignature{1, 3}, 30));
+    EXPECT_TRUE(kept(other, GameSignature{4, 2}, 30));
+    EXPECT_EQ(other.choose(GameSignature{1, 2}, 30), GameChoice::Duplicate);
 }
 
 TEST(GameFilterTest, FullFilterStopsRecordingButStillPrints) {
@@ -129,62 +131,45 @@ TEST(GameFilterTest, FullFilterStopsRecordingButStillPrints) {
         auto filter = limit == DuplicateFilterLimit ? std::make_unique<GameFilter>(0)
                                                     : std::make_unique<GameFilter>(0, limit);
         for (uint32_t game = 0; game < limit; ++game) {
-            ASSERT_TRUE(filter->keepGame(signatureOf(game), 30));
+            ASSERT_TRUE(kept(*filter, signatureOf(game), 30));
         }
         EXPECT_EQ(filter->recordedGames(), limit);
-        // Not recorded any more, so a copy is not recognised...
-        EXPECT_TRUE(filter->keepGame(signatureOf(limit), 30));
-        EXPECT_TRUE(filter->keepGame(signatureOf(limit), 30));
+        const std::size_t bytes = filter->memoryBytes();
+        // Not recorded any more, so a copy is not recognised, a game without moves neither...
+        for (const GameSignature& unrecorded : {signatureOf(limit), GameSignature{}}) {
+            EXPECT_TRUE(kept(*filter, unrecorded, 30));
+            EXPECT_TRUE(kept(*filter, unrecorded, 30));
+        }
         EXPECT_EQ(filter->recordedGames(), limit);
+        EXPECT_EQ(filter->memoryBytes(), bytes);
         // ...while recorded games are still recognised.
-        EXPECT_FALSE(filter->keepGame(signatureOf(0), 30));
-        EXPECT_FALSE(filter->keepGame(signatureOf(limit - 1), 30));
+        EXPECT_FALSE(kept(*filter, signatureOf(0), 30));
+        EXPECT_FALSE(kept(*filter, signatureOf(limit - 1), 30));
     }
 }
 
-TEST(GameFilterTest, TheDefaultKeepsItsFixedBuckets) {
-    GameFilter filter(0);
-    for (uint32_t game = 0; game < DuplicateFilterLimit + 10; ++game)
-        filter.keepGame(signatureOf(game), 30);
-    EXPECT_EQ(filter.table().bucketCount(), DuplicateFilterSize);
-    EXPECT_EQ(filter.table().limit(), DuplicateFilterLimit);
+TEST(GameFilterTest, AGameWithoutMovesRememberedLastIsRecognisedWhenFull) {
+    GameFilter filter(0, 2);
+    EXPECT_TRUE(kept(filter, signatureOf(1), 30));
+    EXPECT_EQ(filter.choose(GameSignature{}, 0), GameChoice::TooShort);
+    EXPECT_EQ(filter.recordedGames(), 2u);
+    EXPECT_EQ(filter.choose(GameSignature{}, 0), GameChoice::Duplicate);
+    EXPECT_TRUE(kept(filter, signatureOf(2), 30));
+    EXPECT_TRUE(kept(filter, signatureOf(2), 30));
 }
 
 TEST(GameFilterTest, RememberingEveryGameRecognisesEveryRepeat) {
     constexpr uint32_t Games = 150000;  // more than twice the default
     GameFilter filter(0, RememberEveryGame);
     for (uint32_t game = 0; game < Games; ++game) {
-        ASSERT_TRUE(filter.keepGame(signatureOf(game), 30));
+        ASSERT_TRUE(kept(filter, signatureOf(game), 30));
     }
     EXPECT_EQ(filter.recordedGames(), Games);
-    // The buckets followed the games.
-    EXPECT_LE(filter.recordedGames(), uint64_t{filter.table().bucketCount()} * HashMaxLoad);
     for (uint32_t game = 0; game < Games; ++game) {
-        ASSERT_FALSE(filter.keepGame(signatureOf(game), 30)) << "game " << game;
+        ASSERT_FALSE(kept(filter, signatureOf(game), 30)) << "game " << game;
     }
     EXPECT_EQ(filter.recordedGames(), Games);
-    EXPECT_TRUE(filter.keepGame(signatureOf(Games), 30));
-}
-
-TEST(GameFilterTest, EveryRecordedEntryGoesBackToItsPoolAtTheEnd) {
-    auto fill = [] {
-        GameFilter filter(0, RememberEveryGame);
-        for (uint32_t game = 0; game < 100000; ++game) filter.keepGame(signatureOf(game), 0);
-    };
-    fill();
-    const size_t chunks = filterEntryPool.chunkCount();
-    fill();  // the blocks the first filter gave back serve the second
-    EXPECT_EQ(filterEntryPool.chunkCount(), chunks);
-}
-
-TEST(GameFilterTest, RefusedEntriesGoBackToTheirPool) {
-    GameFilter filter(0);
-    for (uint32_t game = 0; game < DuplicateFilterLimit; ++game)
-        filter.keepGame(signatureOf(game), 0);
-    size_t chunks = filterEntryPool.chunkCount();
-    // Each refused entry takes a block and gives it back, so the pool does not grow.
-    for (uint32_t game = 0; game < 10000; ++game) {
-        filter.keepGame(signatureOf(DuplicateFilterLimit + game), 0);
-    }
-    EXPECT_EQ(filterEntryPool.chunkCount(), chunks);
+    EXPECT_TRUE(kept(filter, signatureOf(Games), 30));
+    // Memory follows the games: at most 24 bytes each (an array three eighths full, just grown).
+    EXPECT_LE(filter.memoryBytes(), std::size_t{Games + 1} * 24);
 }

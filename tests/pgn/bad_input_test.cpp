@@ -1,7 +1,6 @@
 // Malformed input walked the way the driver walks a file: every case must end, with every token
 // text inside the buffer.
-#include <cstring>
-#include <memory>
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -24,16 +23,19 @@ WalkSummary walkGames(const std::string& text) {
     WalkSummary summary;
     PgnInput input(text.data(), text.size());
     char buffer[TokenBufferSize];
+    PgnTagList tags;
     while (!input.atEnd()) {
         ++summary.games;
         skipToTagSection(input);
-        std::unique_ptr<PgnTagList> tags(readTags(input));
-        summary.tags += tags->size();
+        readTags(input, tags);
+        summary.tags += tags.size();
         for (;;) {
-            PgnToken kind = readToken(input, buffer, TokenBufferSize);
+            std::size_t length = 0;
+            PgnToken kind = readTokenPastNumbers(input, buffer, TokenBufferSize, length);
             if (kind == EndOfInput) break;
             ++summary.tokens;
-            summary.longestText = std::max(summary.longestText, std::strlen(buffer));
+            EXPECT_EQ(buffer[length], '\0');
+            summary.longestText = std::max(summary.longestText, length);
             if (kind == GameResult) break;
         }
     }

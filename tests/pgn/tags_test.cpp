@@ -1,7 +1,6 @@
 #include "pgn/tags.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,9 +117,9 @@ TEST(ReadTags, Table) {
         for (std::size_t chunk : {0, 1, 2, 7}) {  // the input handed out so many bytes at a time
             SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
             PgnInput input(c.input.data(), c.input.size(), chunk);
-            std::unique_ptr<PgnTagList> list(readTags(input));
-            ASSERT_NE(list, nullptr);
-            EXPECT_EQ(tagsOf(*list), c.expected);
+            PgnTagList list;
+            readTags(input, list);
+            EXPECT_EQ(tagsOf(list), c.expected);
             EXPECT_EQ(input.peek(), c.next);
         }
     }
@@ -149,12 +148,14 @@ TEST(ReadTags, ReadsAsOneCharacterAtATimeWhereWholeTagsAreBuffered) {
     }
     for (const std::string& text : texts) {
         PgnInput oneByOne(text.data(), text.size(), 1);
-        std::unique_ptr<PgnTagList> expected(readTags(oneByOne));
+        PgnTagList expected;
+        readTags(oneByOne, expected);
         PgnInput whole(text.data(), text.size());
         whole.peek();  // so that the first tag, too, is read from the buffer
-        std::unique_ptr<PgnTagList> list(readTags(whole));
+        PgnTagList list;
+        readTags(whole, list);
         SCOPED_TRACE(text.substr(0, 60));
-        EXPECT_EQ(tagsOf(*list), tagsOf(*expected));
+        EXPECT_EQ(tagsOf(list), tagsOf(expected));
         EXPECT_EQ(whole.offset(), oneByOne.offset());
     }
 }
@@ -177,33 +178,44 @@ TEST(ReadTags, AReusedListReadsAsANewOne) {
 }
 
 TEST(ReadTags, AtTheEndOfTheInputGivesAnEmptyList) {
+    const std::string section = "[Event \"A\"]";
+    PgnInput full(section.data(), section.size());
+    PgnTagList list;
+    readTags(full, list);
+    ASSERT_EQ(list.size(), 1);
     PgnInput input("x", 1);
     input.read();
     input.read();
     ASSERT_TRUE(input.atEnd());
-    std::unique_ptr<PgnTagList> list(readTags(input));
-    EXPECT_EQ(list->size(), 0);
+    readTags(input, list);
+    EXPECT_EQ(list.size(), 0);
 }
 
 TEST(FindTag, FirstExactMatch) {
     const std::string text = "[Event \"A\"][White \"X\"][White \"Y\"]";
     PgnInput input(text.data(), text.size());
-    std::unique_ptr<PgnTagList> list(readTags(input));
-    EXPECT_STREQ(findTag(list.get(), "White"), "X");
-    EXPECT_STREQ(findTag(list.get(), "Event"), "A");
-    EXPECT_EQ(findTag(list.get(), "white"), nullptr);
-    EXPECT_EQ(findTag(list.get(), "Whit"), nullptr);
-    EXPECT_EQ(findTag(list.get(), "Black"), nullptr);
+    PgnTagList list;
+    readTags(input, list);
+    EXPECT_STREQ(findTag(&list, "White"), "X");
+    EXPECT_STREQ(findTag(&list, "Event"), "A");
+    EXPECT_EQ(findTag(&list, "white"), nullptr);
+    EXPECT_EQ(findTag(&list, "Whit"), nullptr);
+    EXPECT_EQ(findTag(&list, "Black"), nullptr);
+    EXPECT_EQ(findTag(nullptr, "White"), nullptr);
 }
 
-TEST(PgnTag, OwnsCopiesOfItsTexts) {
+TEST(PgnTagList, OwnsCopiesOfItsTexts) {
     char name[] = "Site";
     char value[] = "Here";
-    PgnTag tag(name, value);
+    PgnTagList list;
+    list.append(name, value);
     name[0] = 'X';
     value[0] = 'X';
-    EXPECT_STREQ(tag.name, "Site");
-    EXPECT_STREQ(tag.value, "Here");
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_STREQ(list.at(0).name, "Site");
+    EXPECT_STREQ(list.at(0).value, "Here");
+    EXPECT_EQ(list.at(0).nameLength, 4u);
+    EXPECT_EQ(list.at(0).valueLength, 4u);
 }
 
 TEST(SkipToTagSection, StopsAtTheNextBracketOrTheEnd) {

@@ -19,26 +19,27 @@ struct TokenCase {
 };
 
 const TokenCase tokenCases[] = {
-    {"move number then move", "12.e4", {{MoveNumber, "12."}, {SanMove, "e4"}}},
-    {"black's move number", "12...", {{MoveNumber, "12..."}}},
-    {"digit glued to a move", "1e4", {{MoveNumber, "1"}, {SanMove, "e4"}}},
-    {"number ended by a blank", "7 Nf3", {{MoveNumber, "7"}, {SanMove, "Nf3"}}},
+    {"move number then move", "12.e4", {{SanMove, "e4"}}},
+    {"black's move number", "12...", {}},
+    {"digit glued to a move", "1e4", {{SanMove, "e4"}}},
+    {"number ended by a blank", "7 Nf3", {{SanMove, "Nf3"}}},
     {"mate sign leaves the move", "Qxf7#", {{SanMove, "Qxf7"}, {MateSign, "#"}}},
     {"promotion with check", "e8=Q+", {{SanMove, "e8=Q+"}}},
     {"annotation marks", "e4!?", {{SanMove, "e4"}, {Unrecognized, "!"}, {Unrecognized, "?"}}},
-    {"glyph", "$14", {{Unrecognized, "$"}, {MoveNumber, "14"}}},
+    {"glyph", "$14", {{Unrecognized, "$"}}},
     {"null move", "e4 -- d5", {{SanMove, "e4"}, {SanMove, "--"}, {SanMove, "d5"}}},
-    {"null move glued to a move number", "3.--", {{MoveNumber, "3."}, {SanMove, "--"}}},
+    {"null move glued to a move number", "3.--", {{SanMove, "--"}}},
     {"a lone dash, and a third after a null move",
      "- ---",
      {{Unrecognized, "-"}, {SanMove, "--"}, {Unrecognized, "-"}}},
     // A digit after a dot starts the next token.
-    {"long castling glued to a move number", "16.0-0-0", {{MoveNumber, "16."}, {SanMove, "0-0-0"}}},
-    {"short castling glued to a move number", "4.0-0", {{MoveNumber, "4."}, {SanMove, "0-0"}}},
-    {"castling after black's move number", "4...0-0+", {{MoveNumber, "4..."}, {SanMove, "0-0+"}}},
-    {"two move numbers", "1.2.", {{MoveNumber, "1."}, {MoveNumber, "2."}}},
-    {"result glued to a move number", "41.1-0", {{MoveNumber, "41."}, {GameResult, "1-0"}}},
-    {"digits after a dot", "12.345", {{MoveNumber, "12."}, {MoveNumber, "345"}}},
+    {"long castling glued to a move number", "16.0-0-0", {{SanMove, "0-0-0"}}},
+    {"short castling glued to a move number", "4.0-0", {{SanMove, "0-0"}}},
+    {"castling after black's move number", "4...0-0+", {{SanMove, "0-0+"}}},
+    {"two move numbers", "1.2.", {}},
+    {"result glued to a move number", "41.1-0", {{GameResult, "1-0"}}},
+    {"digits after a dot", "12.345", {}},
+    {"move after digits after a dot", "12.345e4 d5", {{SanMove, "e4"}, {SanMove, "d5"}}},
     {"long castling with digits", "0-0-0+", {{SanMove, "0-0-0+"}}},
     {"short castling with digits", "0-0 e5", {{SanMove, "0-0"}, {SanMove, "e5"}}},
     {"castling with zero and letter o", "0-o", {{SanMove, "0-o"}}},
@@ -61,14 +62,12 @@ const TokenCase tokenCases[] = {
     {"en passant suffix",
      "exd6 e.p.",
      {{SanMove, "exd6"}, {SanMove, "e"}, {Unrecognized, "."}, {SanMove, "p"}, {Unrecognized, "."}}},
-    {"variation",
-     "(1... c5)",
-     {{Unrecognized, "("}, {MoveNumber, "1..."}, {SanMove, "c5"}, {Unrecognized, ")"}}},
+    {"variation", "(1... c5)", {{Unrecognized, "("}, {SanMove, "c5"}, {Unrecognized, ")"}}},
     {"rest-of-line comment", "; e4", {{Unrecognized, ";"}, {SanMove, "e4"}}},
     {"white space only", " \t\r\n\v\f", {}},
     {"nothing", "", {}},
     {"move at the very end", "Nf3", {{SanMove, "Nf3"}}},
-    {"carriage returns", "1.\r\ne4\r\n", {{MoveNumber, "1."}, {SanMove, "e4"}}},
+    {"carriage returns", "1.\r\ne4\r\n", {{SanMove, "e4"}}},
     {"high bytes are unrecognized", "\xC3\xA9", {{Unrecognized, "\xC3"}, {Unrecognized, "\xA9"}}},
     {"control-Z is ordinary", "\x1A", {{Unrecognized, "\x1A"}}},
     {"NUL token has empty text",
@@ -85,7 +84,7 @@ const TokenCase tokenCases[] = {
 // bytes somewhere inside it.
 constexpr std::size_t chunkSizes[] = {0, 1, 2, 3, 5};
 
-TEST(ReadToken, Table) {
+TEST(ReadTokenPastNumbers, Table) {
     for (const TokenCase& c : tokenCases) {
         for (std::size_t chunk : chunkSizes) {
             SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
@@ -94,7 +93,7 @@ TEST(ReadToken, Table) {
     }
 }
 
-TEST(ReadToken, EveryByteEndsOrContinuesATokenAsItDoesOneCharacterAtATime) {
+TEST(ReadTokenPastNumbers, EveryByteEndsOrContinuesATokenAsItDoesOneCharacterAtATime) {
     // Each byte value inside and after long and short words, numbers and white space; whole, the
     // text is scanned a group of characters at a time, handed out one byte at a time it is not.
     for (int b = 0; b < 256; ++b) {
@@ -108,47 +107,9 @@ TEST(ReadToken, EveryByteEndsOrContinuesATokenAsItDoesOneCharacterAtATime) {
     }
 }
 
-TEST(ReadToken, CorpusReadsTheSameInAnyChunks) {
-    std::ifstream in(std::string(GAMESIFT_CORPUS_DIR) + "/annotated.pgn", std::ios::binary);
-    if (!in) GTEST_SKIP() << "corpus not present";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<TokenSeen> whole = tokensOf(text, 64);
-    EXPECT_GT(whole.size(), 100000u);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{4099}}) {
-        SCOPED_TRACE(chunk);
-        EXPECT_TRUE(tokensOf(text, 64, chunk) == whole);
-    }
-}
-
-// readTokenPastNumbers against readToken handed the text one byte at a time: the same tokens
-// with the move numbers left out, and `length` the count of characters stored.
-namespace {
-
-std::vector<TokenSeen> tokensPastNumbersOf(const std::string& text, int capacity,
-                                           std::size_t chunk) {
-    PgnInput input(text.data(), text.size(), chunk);
-    std::vector<TokenSeen> tokens;
-    std::vector<char> buffer(static_cast<std::size_t>(capacity));
-    for (;;) {
-        std::size_t length = 0;
-        const PgnToken kind = readTokenPastNumbers(input, buffer.data(), capacity, length);
-        if (kind == EndOfInput) return tokens;
-        EXPECT_NE(kind, MoveNumber);
-        EXPECT_LT(length, static_cast<std::size_t>(capacity));
-        EXPECT_EQ(buffer[length], '\0');
-        EXPECT_LE(std::strlen(buffer.data()), length);
-        tokens.emplace_back(kind, std::string(buffer.data()));
-    }
-}
-
-std::vector<TokenSeen> withoutMoveNumbers(std::vector<TokenSeen> tokens) {
-    std::erase_if(tokens, [](const TokenSeen& token) { return token.first == MoveNumber; });
-    return tokens;
-}
-
-}  // namespace
-
-TEST(ReadTokenPastNumbers, ReadsTheTokensOfReadTokenWithoutTheMoveNumbers) {
+TEST(ReadTokenPastNumbers, MoveTextsReadAsTheyDoOneCharacterAtATime) {
+    // Whole, the usual move and the numbers before it are read from one group of characters, or
+    // by scans of the buffer; handed out one byte at a time, by the steps one character at a time.
     std::vector<std::string> texts;
     for (const TokenCase& c : tokenCases) texts.push_back(c.input);
     // Short tokens in every place of a sixteen-character group, near the end of the text too.
@@ -172,25 +133,29 @@ TEST(ReadTokenPastNumbers, ReadsTheTokensOfReadTokenWithoutTheMoveNumbers) {
     }
     for (const std::string& text : texts) {
         for (int capacity : {TokenBufferSize, 17, 16, 3}) {
-            const auto expected = withoutMoveNumbers(tokensOf(text, capacity, 1));
-            for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+            const auto expected = tokensOf(text, capacity, 1);
+            for (std::size_t chunk : {std::size_t{0}, std::size_t{7}}) {
                 SCOPED_TRACE(text.substr(0, 40) + ", capacity " + std::to_string(capacity) +
                              ", chunk " + std::to_string(chunk));
-                EXPECT_EQ(tokensPastNumbersOf(text, capacity, chunk), expected);
+                EXPECT_EQ(tokensOf(text, capacity, chunk), expected);
             }
         }
     }
 }
 
-TEST(ReadTokenPastNumbers, CorpusReadsAsReadTokenDoesOneCharacterAtATime) {
+TEST(ReadTokenPastNumbers, CorpusReadsTheSameInAnyChunks) {
     std::ifstream in(std::string(GAMESIFT_CORPUS_DIR) + "/annotated.pgn", std::ios::binary);
     if (!in) GTEST_SKIP() << "corpus not present";
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(tokensPastNumbersOf(text, TokenBufferSize, 0) ==
-                withoutMoveNumbers(tokensOf(text, TokenBufferSize, 1)));
+    const std::vector<TokenSeen> whole = tokensOf(text);
+    EXPECT_GT(whole.size(), 100000u);
+    EXPECT_TRUE(tokensOf(text, TokenBufferSize, 1) == whole);
+    // Tokens cut to a small buffer, too.
+    const std::vector<TokenSeen> cut = tokensOf(text, 64);
+    EXPECT_TRUE(tokensOf(text, 64, 4099) == cut);
 }
 
-TEST(ReadToken, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
+TEST(ReadTokenPastNumbers, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
     const std::string longWord = "N" + std::string(3000, 'b') + " e5";
     const struct {
         std::string input;
@@ -200,7 +165,7 @@ TEST(ReadToken, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
         {"Nbxd7 e5", 4, {{SanMove, "Nbx"}, {SanMove, "e5"}}},
         {"{abcdef} 1-0 x", 3, {{Comment, "{a"}, {GameResult, "1-"}, {SanMove, "x"}}},
         {"0-0-0 e4", 2, {{SanMove, "0"}, {SanMove, "e"}}},
-        {"12. e4", 1, {{MoveNumber, ""}, {SanMove, ""}}},  // room for the terminator only
+        {"12. e4", 1, {{SanMove, ""}}},  // room for the terminator only
         {longWord,
          TokenBufferSize,
          {{SanMove, longWord.substr(0, TokenBufferSize - 1)}, {SanMove, "e5"}}},
@@ -213,26 +178,32 @@ TEST(ReadToken, LongTokensAreCutToTheBufferAndReadToTheirEnd) {
     }
 }
 
-TEST(ReadToken, ResultConsumesTheWhiteSpaceThatEndsIt) {
+TEST(ReadTokenPastNumbers, ResultConsumesTheWhiteSpaceThatEndsIt) {
     PgnInput input("1-0 [", 5);
     char text[16];
-    EXPECT_EQ(readToken(input, text, sizeof text), GameResult);
+    std::size_t length = 0;
+    EXPECT_EQ(readTokenPastNumbers(input, text, sizeof text, length), GameResult);
+    EXPECT_EQ(length, 3u);
     EXPECT_EQ(input.peek(), '[');
 }
 
-TEST(ReadToken, EndOfInputRepeatsAndLeavesTheBufferAlone) {
-    PgnInput input("e4 ", 3);
+TEST(ReadTokenPastNumbers, EndOfInputRepeatsAndLeavesTheBufferAlone) {
+    PgnInput input("e4 12. ", 7);
     char text[8];
-    EXPECT_EQ(readToken(input, text, sizeof text), SanMove);
+    std::size_t length = 99;
+    EXPECT_EQ(readTokenPastNumbers(input, text, sizeof text, length), SanMove);
     std::strcpy(text, "keep");
-    EXPECT_EQ(readToken(input, text, sizeof text), EndOfInput);
-    EXPECT_EQ(readToken(input, text, sizeof text), EndOfInput);
+    EXPECT_EQ(readTokenPastNumbers(input, text, sizeof text, length), EndOfInput);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(readTokenPastNumbers(input, text, sizeof text, length), EndOfInput);
     EXPECT_STREQ(text, "keep");
-    EXPECT_EQ(readToken(input, nullptr, 0), EndOfInput);
+    EXPECT_EQ(readTokenPastNumbers(input, nullptr, 0, length), EndOfInput);
 }
 
-TEST(ReadToken, ZeroCapacityWritesNothing) {
-    PgnInput input("e4", 2);
-    EXPECT_EQ(readToken(input, nullptr, 0), SanMove);
-    EXPECT_EQ(readToken(input, nullptr, 0), EndOfInput);
+TEST(ReadTokenPastNumbers, ZeroCapacityWritesNothing) {
+    PgnInput input("1. e4", 5);
+    std::size_t length = 99;
+    EXPECT_EQ(readTokenPastNumbers(input, nullptr, 0, length), SanMove);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(readTokenPastNumbers(input, nullptr, 0, length), EndOfInput);
 }

@@ -3,7 +3,8 @@
 # distinct games, then repeats of games 100,000 to 150,000. With no limit every repeat is
 # recognised; with the default (65535 remembered) none is, as those games came after the filter
 # was full, while repeats of games up to 65535 still are. Then the peak memory of a filter that
-# remembers 1 and 5 million games: at most 64 bytes a game over a small start.
+# remembers 1 and 5 million games: at most 40 MB and 120 MB (its slots take 8 to 32 bytes a game
+# while they grow, beside the program's own few MB).
 . "$(dirname "$0")/common.sh" "$@"
 
 filler=$build/filter_fill
@@ -29,10 +30,10 @@ expect "repeats recognised and not, default" "$(repeats)" "0 50001"
 fill 200000 65535 65000 66000
 expect "repeats across the default's limit" "$(repeats)" "536 465"
 
-for games in 1000000 5000000; do
+for games_bound in 1000000:40960 5000000:122880; do
+  games=${games_bound%:*} bound=${games_bound#*:}
   fill $games 0
   expect "remembered of $games" "$(remembered)" $games
-  bound=$((games * 64 / 1024 + 16384))
   [ "$peak" -lt "$bound" ] || fail "peak memory ${peak} kB for $games games, over ${bound} kB"
   echo "remember: $games games, peak ${peak} kB; $(grep '^bytes per' "$scratch/fill.txt")"
 done

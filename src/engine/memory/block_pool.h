@@ -139,5 +139,4 @@ static_assert(poolBlockSize(1) >= PoolLinkSize + sizeof(std::size_t));
 // The program's pools, alive from before the program's own code runs until process exit.
 extern BlockPool bookPool;
 extern BlockPool ecoEntryPool;
-extern BlockPool filterEntryPool;
 extern BlockPool moveRecordPool;

@@ -10,5 +10,4 @@
 
 GAMESIFT_POOL_LIFETIME constinit BlockPool bookPool;
 GAMESIFT_POOL_LIFETIME constinit BlockPool ecoEntryPool;
-GAMESIFT_POOL_LIFETIME constinit BlockPool filterEntryPool;
 GAMESIFT_POOL_LIFETIME constinit BlockPool moveRecordPool;

@@ -109,7 +109,7 @@ struct ChunkCase {
 
 constexpr ChunkCase ChunkCases[] = {
     {1, 16, 255},     // 16 x 256 would fill the chunk exactly: the 256th goes to a new one
-    {16, 24, 170},    // a move record or a filter entry: 16 bytes left over
+    {16, 24, 170},    // a move record: 16 bytes left over
     {24, 32, 127},    // exact fit again
     {100, 112, 36},   // 108 rounded up to the alignment
     {2040, 2048, 1},  // half a chunk: one per chunk
@@ -262,8 +262,8 @@ TEST(BlockPoolDeathTest, RequestLargerThanAChunkIsABrokenInvariant) {
 // until its destruction at exit: the pool must be there at both ends (the sanitizer build
 // catches a block handed back to a pool that is already gone).
 struct StaticHolder {
-    StaticHolder() : block(filterEntryPool.allocate(16)) {}
-    ~StaticHolder() { filterEntryPool.free(block); }
+    StaticHolder() : block(bookPool.allocate(16)) {}
+    ~StaticHolder() { bookPool.free(block); }
     void* block;
 };
 StaticHolder staticHolder;
@@ -276,7 +276,7 @@ TEST(BlockPool, ProgramPoolsExistBeforeAnyCodeRuns) {
     // Constant initialisation: usable from any static initialiser, in any order.
     static_assert(FitsPoolBlock<std::uint64_t[2]>);
     static_assert(!FitsPoolBlock<std::byte[MaxPoolRequest + 1]>);
-    for (BlockPool* pool : {&bookPool, &ecoEntryPool, &filterEntryPool, &moveRecordPool}) {
+    for (BlockPool* pool : {&bookPool, &ecoEntryPool, &moveRecordPool}) {
         void* p = pool->allocate(16);
         pool->free(p);
         EXPECT_EQ(pool->allocate(16), p);

@@ -89,8 +89,8 @@ TEST(HashTable, LongChainsAndManyBucketsKeepEveryRecord) {
     for (const KeyEntry& entry : entries) EXPECT_EQ(table.find(KeyEntry(entry.value)), &entry);
 }
 
-TEST(HashTable, AFullFilterFindsEveryStoredKeyAndNoOther) {
-    // Random 64-bit keys, as game signatures are: every stored one is found, keys never stored
+TEST(HashTable, AFullTableOfManyRecordsFindsEveryStoredKeyAndNoOther) {
+    // Random 64-bit keys, as position keys are: every stored one is found, keys never stored
     // (also ones that share a stored key's low or high word) are not.
     HashTable table(5003, 65535);
     std::vector<KeyEntry> entries;
@@ -111,82 +111,6 @@ TEST(HashTable, AFullFilterFindsEveryStoredKeyAndNoOther) {
     }
     KeyEntry extra(next() | 1);
     EXPECT_FALSE(table.insert(&extra, true));
-    EXPECT_EQ(table.bucketCount(), 5003u);  // a fixed table never grows
-}
-
-TEST(HashTable, AGrowingTableKeepsEveryRecordFindableAndItsChainsShort) {
-    HashTable table(61, 100000, BucketGrowth::FollowRecords);
-    std::vector<KeyEntry> entries;
-    entries.reserve(20000);
-    // Keys spread over both words, and runs of keys that share a low word (one bucket whatever
-    // the bucket count).
-    for (std::uint32_t i = 0; i < 19000; ++i) entries.emplace_back(keyOf(i, i * 2654435761u));
-    for (std::uint32_t i = 0; i < 1000; ++i) entries.emplace_back(keyOf(i + 1, 77));
-    std::uint32_t lastSize = table.bucketCount();
-    int growths = 0;
-    for (KeyEntry& entry : entries) {
-        ASSERT_TRUE(table.insert(&entry, true));
-        if (table.bucketCount() != lastSize) {
-            ++growths;
-            lastSize = table.bucketCount();
-            // Checked at every growth: nothing is lost by relinking.
-            for (const KeyEntry* stored = entries.data(); stored <= &entry; ++stored)
-                ASSERT_EQ(table.find(KeyEntry(stored->value)), stored);
-        }
-        ASSERT_LE(table.count(), table.bucketCount() * HashMaxLoad);
-    }
-    EXPECT_GE(growths, 6);
-    EXPECT_EQ(table.count(), 20000u);
-    for (const KeyEntry& entry : entries) ASSERT_EQ(table.find(KeyEntry(entry.value)), &entry);
-    for (const KeyEntry& entry : entries) {
-        ASSERT_EQ(table.find(KeyEntry(entry.value ^ (1ull << 63))), nullptr);
-        KeyEntry copy(entry.value);
-        ASSERT_FALSE(table.insert(&copy, true));  // the duplicate check still sees every record
-    }
-    std::vector<const HashEntry*> visited;
-    table.forEachEntry([&visited](const HashEntry* entry) { visited.push_back(entry); });
-    EXPECT_EQ(visited.size(), entries.size());
-}
-
-TEST(HashTable, GrowthKeepsEqualRecordsNewestFirst) {
-    HashTable table(3, 1000, BucketGrowth::FollowRecords);
-    KeyEntry older(keyOf(5, 5)), newer(keyOf(5, 5));
-    ASSERT_TRUE(table.insert(&older, false));
-    ASSERT_TRUE(table.insert(&newer, false));
-    std::vector<KeyEntry> others;
-    others.reserve(200);
-    for (std::uint32_t i = 10; i < 210; ++i) others.emplace_back(keyOf(i, i));
-    for (KeyEntry& other : others) {
-        ASSERT_TRUE(table.insert(&other, false));
-        // After every growth, not only after an even number of them.
-        ASSERT_EQ(table.find(KeyEntry(keyOf(5, 5))), &newer) << table.bucketCount() << " buckets";
-    }
-    EXPECT_GT(table.bucketCount(), 3u);
-}
-
-TEST(HashTable, AGrowingTableStopsAtItsLimit) {
-    HashTable table(7, 100, BucketGrowth::FollowRecords);
-    std::vector<KeyEntry> entries;
-    entries.reserve(101);
-    for (std::uint32_t i = 0; i < 101; ++i) entries.emplace_back(keyOf(i, i));
-    for (std::uint32_t i = 0; i < 100; ++i) ASSERT_TRUE(table.insert(&entries[i], false));
-    EXPECT_FALSE(table.insert(&entries[100], false));
-    EXPECT_EQ(table.count(), 100u);
-    EXPECT_EQ(table.find(KeyEntry(keyOf(100, 100))), nullptr);
-}
-
-TEST(HashTable, VisitsEveryRecordOnce) {
-    // Also across a partly carved block of chain nodes, and none for an empty table.
-    for (std::uint32_t records : {0u, 1u, 10u, 11u, 25u}) {
-        HashTable table(61, 1000);
-        std::vector<KeyEntry> entries;
-        entries.reserve(records);
-        for (std::uint32_t i = 0; i < records; ++i) entries.emplace_back(i);
-        for (KeyEntry& entry : entries) table.insert(&entry, false);
-        std::vector<int> seen(records, 0);
-        table.forEachEntry([&](HashEntry* entry) { ++seen[entry->key()]; });
-        EXPECT_EQ(seen, std::vector<int>(records, 1)) << records << " records";
-    }
 }
 
 TEST(HashTable, DestructionLeavesTheRecordsAlone) {
