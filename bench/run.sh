@@ -25,6 +25,9 @@
 #           games kept) and --time-control bullet (a tenth), default and on one thread; with
 #           BASELINE=path/to/gamesift also no selection against that binary, on the export and
 #           on the file
+#   book    --polyglot against polyglot make-book on the same games (the PGN file of the kept
+#           games), and what --pgn and --polyglot add to a run; with BIG unset, the peak memory
+#           of a book of 1 GB of distinct random games made with --book-memory 64
 #   micro   the micro-benchmarks (Google Benchmark)
 #
 # Settings through the environment: ROUNDS (3) and RUNS per round and command (5), SECTIONS,
@@ -37,7 +40,7 @@ file=${1:-$corpus/masters.pgn}
 build=${BUILD_DIR:-$root/build-bench}
 rounds=${ROUNDS:-3}
 runs=${RUNS:-5}
-sections=${SECTIONS:-speed odd packed big memory select micro}
+sections=${SECTIONS:-speed odd packed big memory select book micro}
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 if [ ! -r "$file" ]; then
@@ -285,6 +288,33 @@ if wants select; then
     done
   fi
   rm -f "$export_file"
+fi
+
+if wants book; then
+  echo "== book: --polyglot and --pgn on $(basename "$file") ($rounds rounds of $runs runs)"
+  "$gamesift" --no-source --pgn "$work/kept.pgn" "$file" 2>/dev/null || true
+  rm -f "$work"/book.*
+  for ((r = 1; r <= rounds; r++)); do
+    measure "$work/out.txt" "$gamesift -p 40 $file" \
+      "$gamesift -p 40 --pgn $work/k.pgn --polyglot $work/a.bin $file" \
+      "$gamesift -p 40 --no-source --polyglot $work/a.bin $file" \
+      "polyglot make-book -pgn $work/kept.pgn -bin $work/b.bin -max-ply 40"
+    plain=$(column 1 4) both=$(column 2 4) book=$(column 3 4) poly=$(column 4 4)
+    ratio "$both" "$plain" >>"$work/book.added"
+    ratio "$poly" "$book" >>"$work/book.polyglot"
+    printf '   round %d: gamesift %.3f s, with --pgn and --polyglot %.3f s, --no-source --polyglot %.3f s, polyglot make-book %.3f s\n' \
+      "$r" "$plain" "$both" "$book" "$poly"
+  done
+  cmp -s "$work/a.bin" "$work/b.bin" || echo "   the two books DIFFER"
+  printf '   median ratios: with the two files / without %s; polyglot make-book / gamesift --polyglot %s\n' \
+    "$(median <"$work/book.added")" "$(median <"$work/book.polyglot")"
+  if [ "${BIG:-1}" != 0 ]; then
+    "$build/randgames" 2300000 5 >"$work/random.pgn"
+    echo "   $(($(stat -c %s "$work/random.pgn") / 1048576)) MB of random games, --book-memory 64:" \
+      "peak resident memory $(peak "$gamesift" --no-source --min-game 1 --book-memory 64 \
+        --polyglot "$work/r.bin" "$work/random.pgn") kB"
+    rm -f "$work/random.pgn"
+  fi
 fi
 
 if wants micro; then

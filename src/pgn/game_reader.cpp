@@ -65,8 +65,10 @@ static int prepareTables() {
     return built;
 }
 
-GameReader::GameReader(int maxPly, const GameChooser* chooser)
-    : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {}
+GameReader::GameReader(int maxPly, const GameChooser* chooser, MoveRecording recording)
+    : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {
+    replay_.moves.recording = recording;
+}
 
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
     // Where the last comment, variation or unrecognized character ended: a suffix glued to one
@@ -243,5 +245,6 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     record.signature = replay_.signature;
     record.moveCount = replay_.moveCount;
     record.printedPlies = replay_.moveTextCount;
-    sink.game(record, GameText{tags_, resultText_, replay_.moveLines});
+    const GameMoves* moves = replay_.moves.recording.any() ? &replay_.moves : nullptr;
+    sink.game(record, GameText{tags_, resultText_, replay_.moveLines, moves});
 }

@@ -26,7 +26,9 @@ bool isLeftOut(const PgnTagList& tags);
 class GameReader {
   public:
     // chooser: asked about every game of chess right after its tags; null chooses every game.
-    explicit GameReader(int maxPly, const GameChooser* chooser = nullptr);
+    // recording: what the replay records of the moves for the other outputs (nothing by default).
+    explicit GameReader(int maxPly, const GameChooser* chooser = nullptr,
+                        MoveRecording recording = {});
 
     void read(PgnInput& input, GameSink& sink);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pgn/game_moves.h"
 #include "pgn/game_signature.h"
 #include "pgn/move_lines.h"
 #include "pgn/tags.h"
@@ -36,11 +37,13 @@ struct GameRecord {
 };
 
 // GameText: what a kept game prints, as the reader holds it once the game is read: its tags, its
-// result text (empty without a result token) and the lines of its first maxPly moves.
+// result text (empty without a result token) and the lines of its first maxPly moves; and what the
+// replay recorded for the other outputs (null when none is asked for).
 struct GameText {
     const PgnTagList& tags;
     const char* result;
     const MoveLines& moveLines;
+    const GameMoves* moves = nullptr;
 };
 
 // GameSink: where the game reader puts what a game gives, in the order it comes: its notes, then

@@ -4,6 +4,7 @@
 #include "chess/initial_board.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
+#include "chess/polyglot_key.h"
 #include "notation/san_reader.h"
 #include "notation/san_writer.h"
 
@@ -13,6 +14,16 @@ void startReplay(Board& board, ReplayGame& game) {
     game.moveTextCount = 0;
     board = initialBoard();
     game.signature = GameSignature{};
+    game.moves.clear();
+    if (game.moves.recording.bookPlies) game.moves.piecesKey = polyglotPiecesKey(board);
+}
+
+// Records the ply's key and code for the book while the plies are within maxPly.
+static void recordBookPly(const Board& board, const Move& move, int maxPly, GameMoves& moves) {
+    if (static_cast<int>(moves.plies.size()) >= maxPly) return;
+    moves.plies.push_back(
+        {moves.piecesKey ^ polyglotStateKey(board), polyglotMoveCode(board, move)});
+    moves.piecesKey ^= polyglotPiecesChange(board, move);
 }
 
 bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
@@ -30,16 +41,27 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     // position, and its check mark from the next. One call of doMove on either road, so that the
     // compiler may build it in.
     const bool printed = game.moveTextCount < maxPly;
+    const MoveRecording recording = game.moves.recording;
+    // The PGN export spells every move; those past maxPly in a buffer of their own.
+    const bool spelled = printed || recording.san;
+    char unprinted[SanBufferSize];
     char* text = nullptr;
     int length = 0;
-    if (printed) {
-        text = game.moveLines.reserveText();
+    if (spelled) {
+        text = printed ? game.moveLines.reserveText() : unprinted;
         length = writePlayedMoveText(board, move, text,
                                      MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
     }
+    if (recording.bookPlies) recordBookPly(board, move, maxPly, game.moves);
     doMove(board, move, checks);
-    if (printed) {
+    if (spelled) {
         length += writeCheckMark(board, text + length);
+        if (recording.san) {
+            game.moves.san.append(text, static_cast<std::size_t>(length));
+            game.moves.san.push_back(' ');
+        }
+    }
+    if (printed) {
         game.moveLines.commitText(text, length);
         ++game.moveTextCount;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chess/board.h"
+#include "pgn/game_moves.h"
 #include "pgn/game_signature.h"
 #include "pgn/move_lines.h"
 
@@ -11,6 +12,7 @@ struct ReplayGame {
     MoveLines moveLines;  // the move lines of the first maxPly moves, as a kept game prints them
     int moveTextCount = 0;
     GameSignature signature;
+    GameMoves moves;  // what the other outputs need, when they are asked for
 };
 
 // Starts a game on `board` from the initial position with no moves.

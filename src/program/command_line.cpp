@@ -37,13 +37,33 @@ Switches and options, before the file name, in any order (the last value wins):
                     ($1) and move suffixes (!, ?, !!, ??, !?, ?!)
   --remember <n>    games the duplicate filter remembers (default 65535; 0 or a
                     negative value: every game)
+  --no-source       write no book source to standard output (for a run that
+                    wants only the files below)
+  --pgn <file>      write the kept games to <file> as PGN in export format:
+                    tags, moves up to the game's end or its first illegal move,
+                    result ("*" for a game cut at an illegal move)
+  --polyglot <file> write a Polyglot opening book (.bin) of the kept games'
+                    first <max ply> half-moves to <file>, as polyglot make-book
+                    would make it of those games
+  --min-game <n>    book: moves played in fewer than <n> games are left out
+                    (default 3)
+  --min-score <n>   book: moves that scored less than <n> percent of the points
+                    are left out (default 0)
+  --only-white      book: only the moves of positions with White to move
+  --only-black      book: only the moves of positions with Black to move (of
+                    the two, the last given counts)
+  --uniform         book: every move weighs 1 rather than its points
+  --book-memory <mb>
+                    megabytes the book's moves take in memory before they go to
+                    temporary files beside the book (default 256)
   --min-plies <n>   shortest game kept, in half-moves (default 30; 0 keeps games
                     of any length)
   --help            write this help to standard output and exit
   --version         write the version to standard output and exit
 A switch is read by its letter alone (-p, -ply and -p40 all mean -p). A value is
-always the next word; that of -p, -s and --remember is read as a decimal
-number. An unknown switch is reported on standard error and skipped.
+always the next word; that of -p, -s, --remember, --min-game, --min-score and
+--book-memory is read as a decimal number. An unknown switch is reported on
+standard error and skipped.
 
 Choosing games by their tags (a game must pass every option given; one that
 does not is read, not replayed, and seen by neither the duplicate filter nor
@@ -81,7 +101,7 @@ Diagnostics go to standard error, one line each.
 Exit status:
   0    the whole file was read
   1    reading the file (also a damaged compressed one) or writing the output
-       failed
+       or a file of --pgn or --polyglot failed
   255  no file name, a switch without its value, a value an option does not
        take, or a file that cannot be opened
 
@@ -94,7 +114,23 @@ Files:
                     executable; a problem with it costs a warning, nothing more)";
 
 // The long options: whole words after "--", matched exactly.
-enum class LongOption { Help, Version, Stats, NoProgress, Remember, Quiet };
+enum class LongOption {
+    Help,
+    Version,
+    Stats,
+    NoProgress,
+    Remember,
+    NoSource,
+    Polyglot,
+    Pgn,
+    MinGame,
+    MinScore,
+    OnlyWhite,
+    OnlyBlack,
+    Uniform,
+    BookMemory,
+    Quiet,
+};
 
 struct LongOptionName {
     std::string_view word;
@@ -102,10 +138,29 @@ struct LongOptionName {
 };
 
 constexpr LongOptionName LongOptions[] = {
-    {"--help", LongOption::Help},         {"--version", LongOption::Version},
-    {"--stats", LongOption::Stats},       {"--no-progress", LongOption::NoProgress},
-    {"--remember", LongOption::Remember}, {"--quiet", LongOption::Quiet},
+    {"--help", LongOption::Help},
+    {"--version", LongOption::Version},
+    {"--stats", LongOption::Stats},
+    {"--no-progress", LongOption::NoProgress},
+    {"--remember", LongOption::Remember},
+    {"--no-source", LongOption::NoSource},
+    {"--polyglot", LongOption::Polyglot},
+    {"--pgn", LongOption::Pgn},
+    {"--min-game", LongOption::MinGame},
+    {"--min-score", LongOption::MinScore},
+    {"--only-white", LongOption::OnlyWhite},
+    {"--only-black", LongOption::OnlyBlack},
+    {"--uniform", LongOption::Uniform},
+    {"--book-memory", LongOption::BookMemory},
+    {"--quiet", LongOption::Quiet},
 };
+
+// Whether a long option takes the next word as its value.
+constexpr bool takesValue(LongOption option) {
+    return option == LongOption::Remember || option == LongOption::Polyglot ||
+           option == LongOption::Pgn || option == LongOption::MinGame ||
+           option == LongOption::MinScore || option == LongOption::BookMemory;
+}
 
 // A count of half-moves for --min-plies: digits only.
 std::optional<int> readPlyCount(const char* word) {
@@ -192,7 +247,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     int i = 1;
     for (; i < argc && argv[i] != nullptr && argv[i][0] == '-'; ++i) {
         const char* word = argv[i];
-        // The value of -p, -s and --remember is the next word, whatever it looks like.
+        // The value of -p, -s and the long options that take one is the next word, whatever it
+        // looks like.
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (word[1] == '-' && isChoiceOption(word)) {
             if (value == nullptr || !readChoiceOption(line, word, value)) return line;
@@ -202,6 +258,10 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             if (name == nullptr) {
                 line.unrecognized.emplace_back(word);
                 continue;
+            }
+            if (takesValue(name->option)) {
+                if (value == nullptr) return line;
+                ++i;
             }
             switch (name->option) {
                 case LongOption::Help:
@@ -220,9 +280,34 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     line.settings.quiet = true;
                     break;
                 case LongOption::Remember:
-                    if (value == nullptr) return line;
                     line.settings.rememberedGames = rememberedGames(value);
-                    ++i;
+                    break;
+                case LongOption::NoSource:
+                    line.settings.source = false;
+                    break;
+                case LongOption::Polyglot:
+                    line.settings.polyglotFile = value;
+                    break;
+                case LongOption::Pgn:
+                    line.settings.pgnFile = value;
+                    break;
+                case LongOption::MinGame:
+                    line.settings.bookRules.minGame = parseSwitchValue(value);
+                    break;
+                case LongOption::MinScore:
+                    line.settings.bookRules.minScore = parseSwitchValue(value);
+                    break;
+                case LongOption::OnlyWhite:
+                    line.settings.bookRules.side = BookSide::White;
+                    break;
+                case LongOption::OnlyBlack:
+                    line.settings.bookRules.side = BookSide::Black;
+                    break;
+                case LongOption::Uniform:
+                    line.settings.bookRules.uniform = true;
+                    break;
+                case LongOption::BookMemory:
+                    line.settings.bookMemoryMb = parseSwitchValue(value);
                     break;
             }
         } else if (word[1] == 'p' || word[1] == 's') {

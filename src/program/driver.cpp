@@ -82,7 +82,8 @@ int readGames(ByteSource& source, const Settings& settings, FILE* out, FILE* err
     const WaitHookScope flushing(source, writer);
     try {
         PgnInput input(source);
-        GameReader reader(settings.maxPly, settings.selection.chooser());
+        GameReader reader(settings.maxPly, settings.selection.chooser(),
+                          moveRecordingFor(settings));
         WritingSink sink(writer);
         while (!input.atEnd() && !writer.failed()) reader.read(input, sink);
         return writer.finish(input.error());

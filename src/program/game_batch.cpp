@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "book/entry.h"
+#include "book/output_text.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void GameBatch::write(const Game& game, GameWriter& writer) const {
         writer.note(kind, p, length);
         p += length;
     }
-    writer.game(game.record, text.data() + game.entry, game.end - game.entry);
+    writer.game(game.record, text.data() + game.entry, game.outputs - game.entry,
+                text.data() + game.outputs, game.end - game.outputs);
 }
 
 void BatchSink::note(NoteKind kind, const char* text, std::size_t length) {
@@ -39,10 +41,13 @@ void BatchSink::note(NoteKind kind, const char* text, std::size_t length) {
 
 void BatchSink::game(const GameRecord& record, const GameText& text) {
     if (!tooLarge) {
-        GameBatch::Game game{record, batch->text.size(), 0, 0};
+        GameBatch::Game game{record, batch->text.size(), 0, 0, 0};
         batch->text += notes_;
         game.entry = batch->text.size();
         writeEntryOf(entry_, record, text, minPlies);
+        batch->text += entry_;
+        game.outputs = batch->text.size();
+        writeOutputText(entry_, record, text);
         batch->text += entry_;
         game.end = batch->text.size();
         batch->games.push_back(game);

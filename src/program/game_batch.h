@@ -8,13 +8,15 @@
 #include "pgn/game_record.h"
 #include "program/game_writer.h"
 
-// GameBatch: games a worker read, in input order, with their notes and entries in one text: per
-// game, its notes (each a kind byte, a 4-byte length and the text) and then its entry.
+// GameBatch: games a worker read, in input order, with their notes, entries and outputs texts in
+// one text: per game, its notes (each a kind byte, a 4-byte length and the text), its entry and
+// its outputs text (empty but for --polyglot and --pgn).
 struct GameBatch {
     struct Game {
         GameRecord record;
-        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, end) the entry
+        std::size_t notes;  // text[notes, entry) holds the notes, text[entry, outputs) the entry
         std::size_t entry;
+        std::size_t outputs;  // text[outputs, end) the outputs text
         std::size_t end;
     };
     std::vector<Game> games;
@@ -24,7 +26,7 @@ struct GameBatch {
         games.clear();
         text.clear();
     }
-    // Hands a game's notes and entry to the writer.
+    // Hands a game's notes, entry and outputs text to the writer.
     void write(const Game& game, GameWriter& writer) const;
 };
 

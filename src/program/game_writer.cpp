@@ -29,6 +29,7 @@ bool sameFile(FILE* out, FILE* err) {
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
     : filter_(settings.samplePercent, settings.rememberedGames, settings.minPlies),
       minPlies_(settings.minPlies),
+      sourceWanted_(settings.source),
       out_(outputOf(out)),
       err_(outputOf(err)),
       statsWanted_(settings.stats),
@@ -38,10 +39,19 @@ GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint
       progress_(::fileno(err), wantsProgressLine(settings.progress, ::fileno(out)), totalBytes,
                 start_) {
     gathered_.reserve(GatherLimit);
+    if (settings.polyglotFile != nullptr || settings.pgnFile != nullptr) {
+        BookFilesPlan plan;
+        plan.polyglotFile = settings.polyglotFile;
+        plan.pgnFile = settings.pgnFile;
+        plan.rules = settings.bookRules;
+        const int megabytes = settings.bookMemoryMb < 1 ? 1 : settings.bookMemoryMb;
+        plan.bookMemory = static_cast<std::size_t>(megabytes) << 20;
+        files_ = std::make_unique<BookFiles>(plan);
+    }
 }
 
 void GameWriter::writeOut(const char* text, std::size_t length) {
-    if (failed() || length == 0) return;
+    if (failed() || length == 0 || !sourceWanted_) return;
     errno = 0;
     if (!writeText(out_, text, length)) writeError_ = errno != 0 ? errno : EIO;
 }
@@ -52,6 +62,7 @@ void GameWriter::flush() {
 }
 
 void GameWriter::gather(const char* text, std::size_t length) {
+    if (!sourceWanted_) return;
     if (gathered_.size() + length > GatherLimit) {
         flush();
         // Text larger than the gathering goes out by itself.
@@ -99,7 +110,8 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
     endGameText();
 }
 
-void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length) {
+void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length,
+                      const char* outputs, std::size_t outputsLength) {
     if (failed()) return;
     stats_.bytesRead = record.end;
     // The text after the last game is read as one more game without tags or moves; it is no game
@@ -133,6 +145,7 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
     }
     ++stats_.gamesPrinted;
     stats_.pliesPrinted += static_cast<std::uint64_t>(record.printedPlies);
+    if (files_ != nullptr) files_->add(outputs, outputsLength);
     gather(entry, length);
     endGameText();
 }
@@ -145,17 +158,30 @@ void GameWriter::writeStats() {
     writeRunStats(stats_, err_.stream);
 }
 
+bool GameWriter::finishFiles() {
+    if (files_ == nullptr || files_->finish()) return true;
+    if (const auto failure = files_->failure())
+        writeLine(err_.stream,
+                  "write error: ", (failure->name + ": " + std::strerror(failure->error)).c_str());
+    return false;
+}
+
 int GameWriter::finish(int readError) {
     flush();
     progress_.finish();
     int status = 0;
-    if (failed()) {
+    if (writeError_ == 0 && files_ != nullptr && files_->failed()) {
+        finishFiles();
+        status = 1;
+    } else if (failed()) {
         // A reader that went away (a closed pipe) wants no more output and no complaint.
         if (writeError_ != EPIPE)
             writeLine(err_.stream, "write error: ", std::strerror(writeError_));
         status = 1;
     } else if (readError != 0) {
         writeLine(err_.stream, "read error: ", readFailureText(readError).c_str());
+        status = 1;
+    } else if (!finishFiles()) {
         status = 1;
     }
     writeStats();

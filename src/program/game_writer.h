@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "book/book_files.h"
 #include "book/entry.h"
 #include "book/game_filter.h"
 #include "book/line_output.h"
+#include "book/output_text.h"
 #include "input/wait_hook.h"
 #include "pgn/game_record.h"
 #include "program/progress_line.h"
@@ -31,8 +34,10 @@ class GameWriter final : public WaitHook {
     GameWriter& operator=(const GameWriter&) = delete;
 
     void note(NoteKind kind, const char* text, std::size_t length);
-    // A game with its entry (empty for a game too short to be kept).
-    void game(const GameRecord& record, const char* entry, std::size_t length);
+    // A game with its entry (empty for a game too short to be kept) and its outputs text (for
+    // the files besides the book source; empty when none is asked for).
+    void game(const GameRecord& record, const char* entry, std::size_t length,
+              const char* outputs = nullptr, std::size_t outputsLength = 0);
 
     // Writes what standard output has gathered.
     void flush();
@@ -45,13 +50,14 @@ class GameWriter final : public WaitHook {
     // The shortest game the filter keeps, in recorded moves.
     int minPlies() const { return minPlies_; }
 
-    // True once the output refused a write; the run should stop.
-    bool failed() const { return writeError_ != 0; }
+    // True once the output, or a file of the kept games, refused a write; the run should stop.
+    bool failed() const { return writeError_ != 0 || (files_ != nullptr && files_->failed()); }
 
     // The end of the run: writes what is gathered, then the message of a failed run on standard
-    // error, then the statistics when they were asked for. Returns the exit status: 1 when the
-    // output refused a write (silently for a reader that went away) or the input could not be read
-    // (readError, an errno), else 0.
+    // error, then the statistics when they were asked for. The files of the kept games get their
+    // names only when all went well. Returns the exit status: 1 when the output refused a write
+    // (silently for a reader that went away), a file of the kept games could not be written or the
+    // input could not be read (readError, an errno), else 0.
     int finish(int readError);
     // The end of a run that ran out of memory: what is gathered (whole lines only) is written,
     // then "out of memory" on standard error. Returns the exit status, 1.
@@ -63,9 +69,13 @@ class GameWriter final : public WaitHook {
     void writeOut(const char* text, std::size_t length);
     void writeErr(const char* head, std::size_t headLength, const char* text, std::size_t length);
     void writeStats();
+    // Finishes the files of the kept games; false after a message when one failed.
+    bool finishFiles();
 
     GameFilter filter_;
     int minPlies_;
+    bool sourceWanted_;                 // the book source goes to standard output
+    std::unique_ptr<BookFiles> files_;  // the files besides the book source, when asked for
     Output out_;
     Output err_;
     bool statsWanted_;
@@ -88,10 +98,12 @@ class WritingSink : public GameSink {
     }
     void game(const GameRecord& record, const GameText& text) override {
         writeEntryOf(entry_, record, text, writer_.minPlies());
-        writer_.game(record, entry_.data(), entry_.size());
+        writeOutputText(outputs_, record, text);
+        writer_.game(record, entry_.data(), entry_.size(), outputs_.data(), outputs_.size());
     }
 
   private:
     GameWriter& writer_;
     std::string entry_;
+    std::string outputs_;
 };

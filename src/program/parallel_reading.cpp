@@ -60,7 +60,7 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly, settings.selection.chooser()) {}
+          inOrder_(settings.maxPly, settings.selection.chooser(), moveRecordingFor(settings)) {}
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.
@@ -235,7 +235,8 @@ void Reading::work() {
     std::uint64_t index = 0;
     bool holding = false;
     try {
-        GameReader reader(settings_.maxPly, settings_.selection.chooser());
+        GameReader reader(settings_.maxPly, settings_.selection.chooser(),
+                          moveRecordingFor(settings_));
         BatchSink sink;
         sink.minPlies = settings_.minPlies;
         sink.batch = freshBatch();

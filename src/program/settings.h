@@ -2,8 +2,13 @@
 
 #include <cstdint>
 
+#include "book/book_rules.h"
 #include "book/game_filter.h"
 #include "book/selection.h"
+#include "pgn/game_moves.h"
+
+// Megabytes the Polyglot book's plies take in memory before they go to temporary files.
+constexpr int DefaultBookMemoryMb = 256;
 
 // Settings: the values the command line sets, fixed for the whole run.
 struct Settings {
@@ -16,4 +21,15 @@ struct Settings {
     uint32_t rememberedGames = DuplicateFilterLimit;
     int minPlies = MinGamePlies;  // --min-plies: the shortest game kept; 0 keeps every length
     Selection selection{};        // the rules that choose games by their tags
+    // The outputs besides the book source.
+    bool source = true;                      // cleared by --no-source: nothing on standard output
+    const char* polyglotFile = nullptr;      // --polyglot: the Polyglot book of the kept games
+    const char* pgnFile = nullptr;           // --pgn: the kept games in PGN export format
+    BookRules bookRules{};                   // --min-game, --min-score, --only-*, --uniform
+    int bookMemoryMb = DefaultBookMemoryMb;  // --book-memory: the book's plies in memory
 };
+
+// What the replay records for the outputs the settings ask for.
+inline MoveRecording moveRecordingFor(const Settings& settings) {
+    return MoveRecording{settings.polyglotFile != nullptr, settings.pgnFile != nullptr};
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "chess/geometry.h"
+#include "chess/polyglot_key.h"
 
 // The replay keeps the check answer its move texts give for the next position: checks by bishops,
 // a pawn, a knight and a queen, and a mate, some inside the printed plies and some after.
@@ -40,5 +43,48 @@ TEST(GameReplay, TheCheckAnswerKeptAfterEachMoveIsTheBoardsOwn) {
                 }
             }
         }
+    }
+}
+
+// Asked for, the replay records each of the first maxPly plies' Polyglot key (of the position the
+// move is played in) and move code, and the SAN of every move, past maxPly too; castling on both
+// sides, en passant, a promotion that takes a rook in its corner.
+TEST(GameReplay, RecordsTheBookPliesAndEveryMovesSan) {
+    const std::string moves =
+        "h4 g5 hxg5 h6 gxh6 Bg7 hxg7 e5 gxh8=Q e4 f4 exf3 Nxf3 Nc6 e3 d6 Be2 Be6 O-O Qd7 d3 O-O-O";
+    initMasks();
+    initGeometry();
+    for (const int maxPly : {0, 9, 40}) {
+        Board board;
+        ReplayGame replay;
+        replay.moves.recording = MoveRecording{true, true};
+        startReplay(board, replay);
+        Board before;
+        ReplayGame plain;
+        startReplay(before, plain);
+        std::istringstream words(moves);
+        std::string expectedSan;
+        std::size_t ply = 0;
+        for (std::string san; words >> san; ++ply) {
+            const std::uint64_t key = polyglotKey(before);
+            ASSERT_TRUE(playMove(board, maxPly, replay, san.c_str())) << san;
+            ASSERT_TRUE(playMove(before, 0, plain, san.c_str())) << san;
+            expectedSan += san + " ";
+            if (static_cast<int>(ply) < maxPly) {
+                ASSERT_EQ(replay.moves.plies.size(), ply + 1);
+                EXPECT_EQ(replay.moves.plies[ply].key, key) << san;
+            }
+        }
+        EXPECT_EQ(replay.moves.plies.size(), static_cast<std::size_t>(std::min(maxPly, 22)));
+        EXPECT_EQ(replay.moves.san, expectedSan);
+        if (maxPly == 40) {
+            EXPECT_EQ(replay.moves.plies[8].move, 0x4dbf) << "g7h8q";
+            EXPECT_EQ(replay.moves.plies[18].move, 0x0107) << "e1h1";
+            EXPECT_EQ(replay.moves.plies[21].move, 0x0f38) << "e8a8";
+        }
+        // The next game starts with nothing recorded.
+        startReplay(board, replay);
+        EXPECT_TRUE(replay.moves.plies.empty());
+        EXPECT_TRUE(replay.moves.san.empty());
     }
 }

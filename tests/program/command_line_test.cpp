@@ -105,6 +105,37 @@ TEST(CommandLine, SettingsFromSwitchesAndOptions) {
     EXPECT_EQ(line.settings.rememberedGames, 100u);
 }
 
+TEST(CommandLine, TheOutputsBesidesTheBookSource) {
+    const Settings defaults;
+    EXPECT_TRUE(defaults.source);
+    EXPECT_EQ(defaults.polyglotFile, nullptr);
+    EXPECT_EQ(defaults.pgnFile, nullptr);
+    EXPECT_EQ(defaults.bookRules.minGame, 3);
+    EXPECT_EQ(defaults.bookRules.minScore, 0);
+    EXPECT_EQ(defaults.bookRules.side, BookSide::Both);
+    EXPECT_FALSE(defaults.bookRules.uniform);
+    EXPECT_EQ(defaults.bookMemoryMb, 256);
+
+    // A value is the next word whatever it looks like; of the two sides the last counts.
+    const CommandLine line = read({"--no-source", "--polyglot", "-b.bin", "--pgn", "k.pgn",
+                                   "--min-game", "1", "--min-score", " 55x", "--only-white",
+                                   "--only-black", "--uniform", "--book-memory", "8", "f"});
+    EXPECT_EQ(line.action, RunAction::ReadGames);
+    EXPECT_FALSE(line.settings.source);
+    EXPECT_STREQ(line.settings.polyglotFile, "-b.bin");
+    EXPECT_STREQ(line.settings.pgnFile, "k.pgn");
+    EXPECT_EQ(line.settings.bookRules.minGame, 1);
+    EXPECT_EQ(line.settings.bookRules.minScore, 55);
+    EXPECT_EQ(line.settings.bookRules.side, BookSide::Black);
+    EXPECT_TRUE(line.settings.bookRules.uniform);
+    EXPECT_EQ(line.settings.bookMemoryMb, 8);
+    EXPECT_EQ(read({"--only-black", "--only-white", "f"}).settings.bookRules.side, BookSide::White);
+
+    // Without its value word an option is a usage error, as -p is.
+    for (const char* option : {"--polyglot", "--pgn", "--min-game", "--min-score", "--book-memory"})
+        EXPECT_EQ(read({option}).action, RunAction::UsageError) << option;
+}
+
 TEST(CommandLine, RememberedGamesAreACountWhereNothingBelowOneIsALimit) {
     const struct {
         const char* word;

@@ -1,0 +1,85 @@
+#include "book/output_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/removal_on_signal.h"
+#include "platform/write_all.h"
+
+namespace {
+
+constexpr std::size_t BlockBytes = 256 * 1024;
+
+std::string directoryOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string name) : name_(std::move(name)), directory_(directoryOf(name_)) {
+    const std::size_t slash = name_.rfind('/');
+    const std::string base = slash == std::string::npos ? name_ : name_.substr(slash + 1);
+    // A name of its own beside the one asked for: hidden, and told apart by the process and a
+    // count, so that two outputs of one run, or two runs, never share one.
+    static int made = 0;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = (directory_ == "/" ? "" : directory_) + "/." + base + "." +
+                     std::to_string(::getpid()) + "." + std::to_string(made++) + ".tmp";
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        error_ = errno != 0 ? errno : EEXIST;
+        return;
+    }
+    removeOnSignal(temporary_.c_str());
+    held_.reserve(BlockBytes);
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    keepOnSignal(temporary_.c_str());
+}
+
+void OutputFile::flush() {
+    if (error_ == 0 && !writeAll(fd_, held_.data(), held_.size()))
+        error_ = errno != 0 ? errno : EIO;
+    held_.clear();
+}
+
+void OutputFile::write(const char* text, std::size_t length) {
+    if (error_ != 0) return;
+    if (held_.size() + length > BlockBytes) flush();
+    held_.append(text, length);
+}
+
+int OutputFile::descriptor() {
+    flush();
+    return fd_;
+}
+
+void OutputFile::fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+}
+
+bool OutputFile::commit() {
+    if (error_ == 0) flush();
+    if (error_ != 0) return false;
+    if (::close(fd_) != 0) {
+        error_ = errno;
+    } else if (::rename(temporary_.c_str(), name_.c_str()) != 0) {
+        error_ = errno;
+    }
+    if (error_ != 0) ::unlink(temporary_.c_str());
+    keepOnSignal(temporary_.c_str());
+    fd_ = -1;
+    return error_ == 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// OutputFile: a file written under a temporary name in the directory of the name asked for,
+// which gets that name only when it is complete (commit). Until then the temporary file is
+// removed on every way out: the owner's end, an error, and a signal that ends the program. The
+// first failure (of the making, a write or the rename) is kept with its errno, and makes every
+// later call do nothing.
+class OutputFile {
+  public:
+    explicit OutputFile(std::string name);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Adds bytes, written a block at a time.
+    void write(const char* text, std::size_t length);
+    // The descriptor, for a writer of its own, with everything written before it on the file.
+    int descriptor();
+    // Records a failure of a writer of its own.
+    void fail(int error);
+    // Writes what is held and gives the file its name.
+    bool commit();
+
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
+    const std::string& name() const { return name_; }
+    // The directory the file is made in ("." for a name without one).
+    const std::string& directory() const { return directory_; }
+
+  private:
+    void flush();
+
+    std::string name_;
+    std::string directory_;
+    std::string temporary_;
+    int fd_ = -1;
+    int error_ = 0;
+    std::string held_;
+};
