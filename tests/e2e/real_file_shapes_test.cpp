@@ -198,3 +198,22 @@ TEST_F(RealFileShapes, QuietOnTheAnnotatedCollection) {
     EXPECT_EQ(std::stol(figures.at("unrecognized-characters")) + silenced,
               std::stol(statistics(plain.err).at("unrecognized-characters")));
 }
+
+// A tag value with the standard's escapes is read as the character they stand for, printed so in
+// the description, and written back escaped by the PGN export, which reads back the same.
+TEST_F(RealFileShapes, EscapedTagValuesGoRoundThePgnExport) {
+    const std::string game =
+        "[Event \"Club \\\\ Open\"]\n[White \"O\\\"Neil\"]\n[Black \"B\"]\n\n"
+        "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 "
+        "Nb8 10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14. Ng3 g6 15. a4 c5 1-0\n";
+    writeFile(dir_ + "/escaped.pgn", game);
+    const std::string exported = dir_ + "/exported.pgn";
+    const ProgramRun first = runWithThreads(nullptr, {"--pgn", exported, dir_ + "/escaped.pgn"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("\n; O\"Neil-B Club \\ Open (1-0)\n"), std::string::npos) << first.out;
+    const std::string text = fileText(exported);
+    EXPECT_NE(text.find("[White \"O\\\"Neil\"]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Event \"Club \\\\ Open\"]\n"), std::string::npos) << text;
+    const ProgramRun again = runWithThreads(nullptr, {exported});
+    EXPECT_EQ(again.out, first.out);
+}
