@@ -1,17 +1,18 @@
 // Micro-benchmarks of the chess core's hot operations. Each one replays the same deterministic
 // random games move by move on one board, as the driver does, so that the board stays in cache
 // the way it does in a real run; the figure is the time per move. BM_ReplayDoMove is the
-// replay alone, to subtract from the others.
+// replay alone, to subtract from the others. BM_Perft is the move generator's gate, timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/perft.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ using Game = std::vector<Move>;
 // Sixteen random legal games of up to 100 plies.
 const std::vector<Game>& games() {
     static const std::vector<Game> all = [] {
-        initMasks();
-        initGeometry();
         std::vector<Game> out;
         uint64_t seed = 0x9E3779B97F4A7C15u;
         for (int g = 0; g < 16; ++g) {
@@ -85,6 +84,7 @@ void BM_BoardCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
         benchmark::ClobberMemory();
     });
+    state.SetLabel(std::to_string(sizeof(Board)) + " bytes");
 }
 BENCHMARK(BM_BoardCopy);
 
@@ -155,6 +155,20 @@ void BM_CheckStatus(benchmark::State& state) {
     replay(state, [](Board& b, const Move&) { benchmark::DoNotOptimize(b.checkStatus()); });
 }
 BENCHMARK(BM_CheckStatus);
+
+// The legal move sequences of four moves from the initial position (197281), per node.
+void BM_Perft(benchmark::State& state) {
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        Board board;
+        nodes = perft(board, 4);
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["per_node"] = benchmark::Counter(
+        static_cast<double>(nodes),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Perft)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "engine/gamelist/game_move_list.h"
@@ -37,8 +36,6 @@ struct ReadGame {
 
 const std::vector<ReadGame>& games() {
     static const std::vector<ReadGame> all = [] {
-        initMasks();
-        initGeometry();
         std::vector<ReadGame> out;
         const int fd = ::open(pgnPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return out;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
@@ -25,8 +24,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "replay_count: cannot open %s\n", argv[1]);
         return 1;
     }
-    initMasks();
-    initGeometry();
     long games = 0;
     long moves = 0;
     {
@@ -62,7 +59,6 @@ int main(int argc, char** argv) {
         }
     }
     ::close(fd);
-    freeMasks();
     std::printf("games %ld\nmoves %ld\n", games, moves);
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
@@ -41,12 +40,6 @@ bool kingAttackedAfter(const Board& board, const Move& m) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    initMasks();
-    initGeometry();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Board board;
     for (std::size_t ply = 0; ply < size && ply < 200; ++ply) {
@@ -71,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             legal[legalCount++] = m;
         }
         // No pair of squares is legal without a listed move joining them.
-        for (Square from = 0; from < 64; ++from) {
-            if (board.contents[from] == Empty || colorOf(board.contents[from]) != board.sideToMove)
+        for (Square from = A8; from <= H1; ++from) {
+            if (board.contents[from] == NoPiece ||
+                colorOf(board.contents[from]) != board.sideToMove)
                 continue;
-            for (Square to = 0; to < 64; ++to)
+            for (Square to = A8; to <= H1; ++to)
                 if (!joined[from][to])
                     check(isLegal(board, from, to) == 0, "a legal move missing from the list");
         }

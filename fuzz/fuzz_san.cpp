@@ -15,7 +15,6 @@
 
 #include "chess/board.h"
 #include "chess/fen.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
@@ -62,8 +61,6 @@ constexpr const char* SetUps[] = {
 std::vector<Board>* positions = nullptr;
 
 void collectPositions() {
-    initMasks();
-    initGeometry();
     positions = new std::vector<Board>;
     for (const char* game : Games) {
         Board board;
@@ -95,8 +92,6 @@ bool samePosition(Board a, Board b) {
     a.cachedCheckStatus = b.cachedCheckStatus = CheckNotComputed;
     return std::memcmp(&a, &b, sizeof(Board)) == 0;
 }
-
-bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
 
 // Every legal move of every position, written and read back, once at start-up.
 void checkRoundTrips() {

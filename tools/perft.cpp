@@ -9,7 +9,6 @@
 
 #include "chess/board.h"
 #include "chess/fen.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
@@ -29,8 +28,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    initMasks();
-    initGeometry();
     Board board;
     if (argc > 2) {
         // The FEN may come as one argument or as its fields in separate arguments.
@@ -39,11 +36,9 @@ int main(int argc, char** argv) {
         std::string error;
         if (!loadFen(board, fen.c_str(), &error)) {
             std::fprintf(stderr, "perft: refused FEN: %s\n", error.c_str());
-            freeMasks();
             return 1;
         }
     }
     std::printf("%llu\n", static_cast<unsigned long long>(perft(board, static_cast<int>(depth))));
-    freeMasks();
     return 0;
 }

@@ -8,7 +8,7 @@ bool Board::isAttacked(Square sq, ColorType side) const {
 }
 
 Bitboard Board::attackers(Square sq, ColorType side) const {
-    return attackersOf(sq, side, piecesOf(*this, side), occupancy());
+    return attackersOf(sq, side, pieces, occupancy);
 }
 
 CheckStatus Board::checkStatus() {

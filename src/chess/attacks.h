@@ -11,7 +11,7 @@
 // all come down to this.
 inline Bitboard attackersOf(Square sq, ColorType side, const PieceSets& pieces,
                             const Occupancy& occ) {
-    return (PawnAttacks[sq][side] & pieces.pawns()) | (KnightAttacks[sq] & pieces.knights()) |
-           (KingAttacks[sq] & pieces.kings()) |
-           sliderAttackers(sq, pieces.rooks(), pieces.bishops(), occ);
+    return (PawnAttackers[side][sq] & pieces.pawns(side)) |
+           (KnightAttacks[sq] & pieces.knights(side)) | (KingAttacks[sq] & pieces.kings(side)) |
+           sliderAttackers(sq, pieces.rookMovers(side), pieces.bishopMovers(side), occ);
 }

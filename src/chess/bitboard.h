@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "chess/types.h"
+#include "chess/squares.h"
 #include "chess/words.h"
 
 // A set of squares: bit n of the low word is square n (0-31), bit n of the high word is square
@@ -26,13 +26,21 @@ struct Bitboard {
     constexpr bool isEmpty() const { return value() == 0; }
     constexpr Square firstSquare() const {
         const uint64_t v = value();
-        return v == 0 ? InvalidSquare : std::countr_zero(v);
+        return v == 0 ? InvalidSquare : static_cast<Square>(std::countr_zero(v));
     }
     // Removes and returns the lowest square (InvalidSquare when empty).
     constexpr Square popFirst() {
         const Square sq = firstSquare();
         const uint64_t v = value();
         *this = fromValue(v & (v - 1));
+        return sq;
+    }
+    // Removes and returns the highest square (InvalidSquare when empty).
+    constexpr Square popLast() {
+        const uint64_t v = value();
+        if (v == 0) return InvalidSquare;
+        const Square sq = static_cast<Square>(63 - std::countl_zero(v));
+        clear(sq);
         return sq;
     }
     constexpr int count() const { return std::popcount(value()); }
@@ -53,6 +61,9 @@ struct Bitboard {
     constexpr Bitboard& operator^=(const Bitboard& o) { return *this = *this ^ o; }
     constexpr bool operator==(const Bitboard&) const = default;
 };
+
+// The byte of a set's word that holds the square's rank: rank 8 in byte 0 ... rank 1 in byte 7.
+constexpr int byteOf(Square sq) { return 7 - rankOf(sq); }
 
 // The one-square sets, by square.
 inline constexpr std::array<Bitboard, 64> SquareMask = [] {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <cstring>
-
 #include "chess/bitboard.h"
 #include "chess/hash_code.h"
+#include "chess/keys.h"
 #include "chess/occupancy.h"
+#include "chess/piece_sets.h"
+#include "chess/squares.h"
 #include "chess/types.h"
 
 // Castling state of one side; moves only forward through these values.
-enum CastleStatus : int {
+enum CastleStatus : uint8_t {
     CanCastleBoth = 0,
     CanCastleKSide,
     CanCastleQSide,
@@ -18,47 +19,41 @@ enum CastleStatus : int {
 };
 
 // Whether the side to move is in check, once computed.
-enum CheckStatus : int { InCheck = 0, NotInCheck = 1, CheckNotComputed = 2 };
+enum CheckStatus : uint8_t { InCheck = 0, NotInCheck = 1, CheckNotComputed = 2 };
 
-// One position: square contents plus the bitboards, king squares and hash code derived from
-// them, the castling and en passant state and a cached check answer. Every operation keeps
-// the derived fields equal to what rebuild computes, so a plain field copy is a valid copy.
+// Chooses the constructor of a board without pieces.
+struct EmptyBoardTag {};
+inline constexpr EmptyBoardTag EmptyBoard{};
+
+// One position: what stands on each square and, derived from it, each side's pieces by kind, the
+// occupied squares, the king squares and the hash code; the castling and en passant state and a
+// cached check answer. Every operation keeps the derived fields equal to what rebuild computes,
+// so the plain copy of the fields is a valid copy.
 struct Board {
-    Piece contents[64];
-    ColorType sideToMove;
-    Square kingSquare[2];
+    Piece contents[64] = {};
+    PieceSets pieces = {};      // [set][colour]
+    Bitboard occupied[2] = {};  // by colour
+    Occupancy occupancy = {};   // both colours, plain and rotated
+    HashCode hashCode = {};
+    Square kingSquare[2] = {};
     // The square of the pawn that the side's last move advanced two squares, or InvalidSquare.
-    Square enPassantSquare[2];
-    CastleStatus castleStatus[2];
-    CheckStatus cachedCheckStatus;
-    // After the check answer rather than before it, so that the 64-bit code needs no padding.
-    HashCode hashCode;
-    Bitboard pawns[2];
-    Bitboard knights[2];
-    Bitboard rookMovers[2];    // rooks and queens
-    Bitboard bishopMovers[2];  // bishops and queens
-    Bitboard kings[2];
-    Bitboard occupied[2];
-    Bitboard allOccupied;
-    Bitboard occupied90;
-    Bitboard occupiedA1H8;
-    Bitboard occupiedA8H1;
+    Square enPassantSquare[2] = {InvalidSquare, InvalidSquare};
+    CastleStatus castleStatus[2] = {};
+    ColorType sideToMove = White;
+    CheckStatus cachedCheckStatus = CheckNotComputed;
 
-    // The initial position. The geometry tables must have been built.
+    // The initial position.
     Board();
-    // Copies every field: the source keeps its invariants, so this equals a copy of contents,
-    // side, castling and en passant state followed by rebuild.
-    Board(const Board& other) { copyFrom(other); }
-    Board& operator=(const Board& other) {
-        copyFrom(other);
-        return *this;
-    }
+    // No pieces, White to move, for a caller that sets the squares and the state and then
+    // rebuilds.
+    constexpr explicit Board(EmptyBoardTag) {}
 
+    // Back to the initial position.
     void reset();
     // Recomputes king squares, bitboards and hash code from contents, sideToMove,
     // enPassantSquare and castleStatus; leaves cachedCheckStatus alone.
     void rebuild();
-    HashCode computeHashCode() const;
+    constexpr HashCode computeHashCode() const;
 
     // Whether a piece of side attacks sq (false for InvalidSquare).
     bool isAttacked(Square sq, ColorType side) const;
@@ -67,34 +62,14 @@ struct Board {
     // Whether the side to move is in check; computed once per position, unless the move that
     // made the position handed the answer on.
     CheckStatus checkStatus();
-
-    // The four occupancy bitboards, for the slider lookups.
-    Occupancy occupancy() const { return {allOccupied, occupied90, occupiedA1H8, occupiedA8H1}; }
-
-  private:
-    // Field by field rather than as one block: compilers copy the pieces with vector moves,
-    // which is about twice as fast as the string instruction they pick for the whole record.
-    void copyFrom(const Board& o) {
-        std::memcpy(contents, o.contents, sizeof contents);
-        sideToMove = o.sideToMove;
-        for (int c = 0; c < 2; ++c) {
-            kingSquare[c] = o.kingSquare[c];
-            enPassantSquare[c] = o.enPassantSquare[c];
-            castleStatus[c] = o.castleStatus[c];
-        }
-        cachedCheckStatus = o.cachedCheckStatus;
-        hashCode = o.hashCode;
-        for (int c = 0; c < 2; ++c) {
-            pawns[c] = o.pawns[c];
-            knights[c] = o.knights[c];
-            rookMovers[c] = o.rookMovers[c];
-            bishopMovers[c] = o.bishopMovers[c];
-            kings[c] = o.kings[c];
-            occupied[c] = o.occupied[c];
-        }
-        allOccupied = o.allOccupied;
-        occupied90 = o.occupied90;
-        occupiedA1H8 = o.occupiedA1H8;
-        occupiedA8H1 = o.occupiedA8H1;
-    }
 };
+
+constexpr HashCode Board::computeHashCode() const {
+    HashCode h;
+    Bitboard all = occupancy.all;
+    for (Square sq = all.popFirst(); sq != InvalidSquare; sq = all.popFirst())
+        h ^= PieceKeys[sq][contents[sq]];
+    h ^= EnPassantStateKeys[enPassantSquare[oppositeColor(sideToMove)]];
+    h ^= BlackCastleKeys[castleStatus[Black]] ^ WhiteCastleKeys[castleStatus[White]];
+    return h.withSideToMove(sideToMove == Black);
+}

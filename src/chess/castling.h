@@ -47,12 +47,6 @@ constexpr bool castlingRight(CastleStatus status, bool kingSide) {
 // The castling move of side: the king's move of two squares.
 constexpr Move castlingMove(ColorType side, bool kingSide) {
     const CastlingSquares& cs = castlingSquares(side, kingSide);
-    return Move{static_cast<uint8_t>(cs.kingFrom),
-                static_cast<uint8_t>(cs.kingTo),
-                InvalidPiece,
-                King,
-                Empty,
-                static_cast<uint8_t>(kingSide ? KCastle : QCastle),
-                0,
-                0};
+    return Move{cs.kingFrom, cs.kingTo, InvalidPiece, King, Empty, kingSide ? KCastle : QCastle,
+                0,           0};
 }

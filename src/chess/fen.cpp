@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "chess/castling.h"
+#include "chess/pawn_rules.h"
+#include "chess/square_names.h"
 #include "chess/squares.h"
 
 static bool refuse(std::string* error, const char* why) {
@@ -34,13 +36,14 @@ static bool isCounter(const char* s) {
     return true;
 }
 
+// The placement runs from rank 8 down to rank 1, each rank from the a-file.
 static bool readPlacement(const char* text, Piece* contents, std::string* error) {
-    int rank = 0, file = 0;
+    int rank = 7, file = 0;
     for (const char* p = text; *p; ++p) {
         const char ch = *p;
         if (ch == '/') {
             if (file != 8) return refuse(error, "a rank of the placement does not hold 8 squares");
-            if (++rank > 7) return refuse(error, "the placement has more than 8 ranks");
+            if (--rank < 0) return refuse(error, "the placement has more than 8 ranks");
             file = 0;
         } else if (ch >= '1' && ch <= '8') {
             file += ch - '0';
@@ -53,10 +56,10 @@ static bool readPlacement(const char* text, Piece* contents, std::string* error)
                 return refuse(error, "the placement holds a character that names no piece");
             if (file >= 8)
                 return refuse(error, "a rank of the placement holds more than 8 squares");
-            contents[8 * rank + file++] = makePiece(type, white ? White : Black);
+            contents[squareAt(file++, rank)] = makePiece(type, white ? White : Black);
         }
     }
-    if (rank != 7 || file != 8)
+    if (rank != 0 || file != 8)
         return refuse(error, "the placement does not describe 8 ranks of 8 squares");
     return true;
 }
@@ -77,16 +80,16 @@ bool loadFen(Board& board, const char* fen, std::string* error) {
         return refuse(error, "the move counters of the FEN are not numbers");
 
     Board b = board;
-    std::memset(b.contents, 0, sizeof b.contents);
+    for (Piece& piece : b.contents) piece = NoPiece;
     if (!readPlacement(placement, b.contents, error)) return false;
 
     int kings[2] = {0, 0};
     int pieces[2] = {0, 0};
-    for (Square sq = 0; sq < 64; ++sq) {
+    for (Square sq = A8; sq <= H1; ++sq) {
         const Piece piece = b.contents[sq];
-        if (piece != 0) ++pieces[colorOf(piece)];
+        if (piece != NoPiece) ++pieces[colorOf(piece)];
         if (typeOf(piece) == King) ++kings[colorOf(piece)];
-        if (typeOf(piece) == Pawn && (RowOf[sq] == 1 || RowOf[sq] == 8))
+        if (typeOf(piece) == Pawn && (rankOf(sq) == 0 || rankOf(sq) == 7))
             return refuse(error, "a pawn stands on the first or last rank");
     }
     if (kings[White] != 1 || kings[Black] != 1)
@@ -136,19 +139,20 @@ bool loadFen(Board& board, const char* fen, std::string* error) {
 
     b.enPassantSquare[Black] = b.enPassantSquare[White] = InvalidSquare;
     if (std::strcmp(enPassant, "-") != 0) {
-        if (std::strlen(enPassant) != 2 || enPassant[0] < 'a' || enPassant[0] > 'h' ||
-            enPassant[1] < '1' || enPassant[1] > '8')
+        const Square passed =
+            std::strlen(enPassant) == 2 ? squareFromText(enPassant) : InvalidSquare;
+        if (passed == InvalidSquare)
             return refuse(error, "the en passant field must be - or a square");
-        const Square passed = 8 * ('8' - enPassant[1]) + (enPassant[0] - 'a');
         const ColorType mover = oppositeColor(b.sideToMove);  // the side that advanced the pawn
-        if (rankFor(passed, mover) != 3)
+        // The square passed over lies between the pawn's start and where it landed.
+        if (relativeRank(mover, passed) != PawnStartRank + 1)
             return refuse(error,
                           "the en passant square is not on the rank the side that just "
                           "moved passes over");
         const Square pawnSquare = pawnStep(mover, passed);
-        const Square startSquare = pawnStep(b.sideToMove, passed);
-        if (b.contents[pawnSquare] != makePiece(Pawn, mover) || b.contents[passed] != 0 ||
-            b.contents[startSquare] != 0)
+        const Square startSquare = pawnStepBack(mover, passed);
+        if (b.contents[pawnSquare] != makePiece(Pawn, mover) || b.contents[passed] != NoPiece ||
+            b.contents[startSquare] != NoPiece)
             return refuse(error, "the en passant square does not follow a two-square pawn advance");
         b.enPassantSquare[mover] = pawnSquare;
     }

@@ -12,7 +12,7 @@
 // answer of the position after it, worked out on the bitboards of a trial.
 inline bool givesCheckByTrial(const Board& b, const Move& m) {
     const MoveTrial t = tryMove(b, m);
-    return !attackersOf(b.kingSquare[oppositeColor(b.sideToMove)], b.sideToMove, t.mover,
+    return !attackersOf(b.kingSquare[oppositeColor(b.sideToMove)], b.sideToMove, t.pieces,
                         t.occupancy)
                 .isEmpty();
 }
@@ -24,7 +24,7 @@ inline bool givesCheckByTrial(const Board& b, const Move& m) {
 inline bool lineGivesCheck(const Board& b, const Move& m, Square k, Line line) {
     const Bitboard moved = (SquareMask[m.from] | SquareMask[m.to]) &
                            MovesAlongMask[m.movedPiece][static_cast<int>(line)];
-    const Bitboard sliders = slidersAlong(b, b.sideToMove, line) ^ moved;
+    const Bitboard sliders = b.pieces.alongLine(line, b.sideToMove) ^ moved;
     return sliderSeesAfterMove(b, k, line, sliders, m.from, m.to);
 }
 
@@ -44,10 +44,10 @@ inline bool givesCheck(const Board& b, const Move& m) {
     // the destination or the origin, a line it moves along, can have come to see k; mostly there
     // is none, and then neither line needs a lookup.
     const Bitboard moved = SquareMask[m.from] | SquareMask[m.to];
-    const Bitboard rooks =
-        b.rookMovers[c] ^ (moved & MovesAlongMask[m.movedPiece][static_cast<int>(Line::Rank)]);
-    const Bitboard bishops =
-        b.bishopMovers[c] ^ (moved & MovesAlongMask[m.movedPiece][static_cast<int>(Line::A1H8)]);
+    const Bitboard rooks = b.pieces.rookMovers(c) ^
+                           (moved & MovesAlongMask[m.movedPiece][static_cast<int>(Line::Rank)]);
+    const Bitboard bishops = b.pieces.bishopMovers(c) ^
+                             (moved & MovesAlongMask[m.movedPiece][static_cast<int>(Line::A1H8)]);
     const SharedLine& toLine = SharedLines[k][m.to];
     const SharedLine& fromLine = SharedLines[k][m.from];
     if (!(((toLine.rookLine | fromLine.rookLine) & rooks) |

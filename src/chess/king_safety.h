@@ -19,12 +19,13 @@ inline bool opensLineToKing(const Board& b, const Move& m) {
     // Mostly no enemy slider stands on the line through the king and the origin, a line it moves
     // along (a piece taken on the destination attacks no more), and then the line needs no lookup.
     const SharedLine& shared = SharedLines[king][m.from];
-    if (((shared.rookLine & b.rookMovers[o]) | (shared.bishopLine & b.bishopMovers[o]))
+    if (((shared.rookLine & b.pieces.rookMovers(o)) |
+         (shared.bishopLine & b.pieces.bishopMovers(o)))
             .andNot(SquareMask[m.to])
             .isEmpty())
         return false;
     const Line line = LineBetween[king][m.from];
-    const Bitboard sliders = slidersAlong(b, o, line).andNot(SquareMask[m.to]);
+    const Bitboard sliders = b.pieces.alongLine(line, o).andNot(SquareMask[m.to]);
     return sliderSeesAfterMove(b, king, line, sliders, m.from, m.to);
 }
 

@@ -10,9 +10,9 @@
 
 // The candidate move of a pair of squares: a pawn reaching the last rank is tried as a queen.
 static Move candidateMove(const Board& board, Square from, Square to) {
-    const int promotion = typeOf(board.contents[from]) == Pawn && rankFor(to, board.sideToMove) == 8
-                              ? Queen
-                              : InvalidPiece;
+    const PieceType promotion =
+        typeOf(board.contents[from]) == Pawn && promotesOn(board.sideToMove, to) ? Queen
+                                                                                 : InvalidPiece;
     return createMove(board, from, to, promotion);
 }
 
@@ -31,10 +31,10 @@ static bool listed(const Move* moves, int count, const Move& candidate) {
     return false;
 }
 
-static bool onBoard(Square sq) { return sq >= 0 && sq <= 63; }
+static bool onBoard(Square sq) { return sq <= H1; }
 
 bool isLegalByGeneration(Board& board, Square from, Square to) {
-    if (!onBoard(from) || !onBoard(to) || board.contents[from] == 0) return false;
+    if (!onBoard(from) || !onBoard(to) || board.contents[from] == NoPiece) return false;
     const Move candidate = candidateMove(board, from, to);
     Move moves[MaxMoves];
     const int count = MoveGenerator(board).generateAllMoves(moves);
@@ -47,16 +47,15 @@ bool isLegalByGeneration(Board& board, Square from, Square to) {
 // A piece standing on the destination attacks it not, and what the destination holds plays no
 // part in the lookups from it, so only the king's own square leaves the occupancy.
 bool kingStepAttacked(const Board& b, const Move& m) {
-    Occupancy occ = b.occupancy();
+    Occupancy occ = b.occupancy;
     occ.remove(m.from);
     const ColorType o = oppositeColor(b.sideToMove);
-    return !attackersOf(m.to, o, piecesOf(b, o), occ).isEmpty();
+    return !attackersOf(m.to, o, b.pieces, occ).isEmpty();
 }
 
 bool leavesKingAttackedByTrial(const Board& b, const Move& m) {
     const MoveTrial t = tryMove(b, m);
-    return !attackersOf(t.moverKing, oppositeColor(b.sideToMove), t.opponent, t.occupancy)
-                .isEmpty();
+    return !attackersOf(t.moverKing, oppositeColor(b.sideToMove), t.pieces, t.occupancy).isEmpty();
 }
 
 // Whether generateAllMoves, outside check, lists a move with the candidate's identity.
@@ -72,10 +71,9 @@ static bool generatorLists(const Board& b, const Move& candidate) {
     return isPieceTarget(b, candidate.from, candidate.to);
 }
 
-static bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
-
 bool isLegal(Board& board, const Move& move) {
-    if (!onBoard(move.from) || !onBoard(move.to) || board.contents[move.from] == 0) return false;
+    if (!onBoard(move.from) || !onBoard(move.to) || board.contents[move.from] == NoPiece)
+        return false;
     if (move.moveType == Promotion && !isPromotionPiece(move.promotion)) return false;
     const bool inCheck = board.checkStatus() == InCheck;
     if (inCheck) {
@@ -94,6 +92,6 @@ bool isLegal(Board& board, const Move& move) {
 }
 
 bool isLegal(Board& board, Square from, Square to) {
-    if (!onBoard(from) || !onBoard(to) || board.contents[from] == 0) return false;
+    if (!onBoard(from) || !onBoard(to) || board.contents[from] == NoPiece) return false;
     return isLegal(board, candidateMove(board, from, to));
 }

@@ -87,7 +87,7 @@ static void handOver(Board& b, ColorType c, CheckStatus after) {
     } else {
         if (m.capturedPiece != Empty) removePiece(b, m.to);
         removePiece(b, m.from);
-        putPiece(b, m.to, makePiece(static_cast<PieceType>(m.promotion), c));
+        putPiece(b, m.to, makePiece(m.promotion, c));
         if (castlingOpen(b)) updateCastlingAfter(b, m, c);
     }
     handOver(b, c, after);
@@ -113,7 +113,8 @@ constexpr unsigned CastlingKinds = 1u << Rook | 1u << King;
     // pawn's other moves change bit 3 or bit 0.
     const int twoSquares =
         -static_cast<int>((move.movedPiece == Pawn) & ((move.from ^ move.to) == 16));
-    passEnPassant(b, c, (move.to & twoSquares) | (InvalidSquare & ~twoSquares));
+    passEnPassant(b, c,
+                  static_cast<Square>((move.to & twoSquares) | (InvalidSquare & ~twoSquares)));
     if (move.capturedPiece != Empty)
         capturePiece(b, move.from, move.to);
     else

@@ -13,15 +13,14 @@
 // as a copy of the board after doMove would. The move meets doMove's preconditions.
 struct MoveTrial {
     Occupancy occupancy;
-    PieceSets mover;
-    PieceSets opponent;
+    PieceSets pieces;
     Square moverKing;
 };
 
 // The board's occupancy along one line once the piece on from has gone to to: what a lookup along
 // that line reads after a plain move, without the other three occupancies.
 inline Bitboard occupancyAfterAlong(const Board& b, Square from, Square to, Line line) {
-    return occupancyAlong(b, line).andNot(occupancyAlong(SquareOccupancy[from], line)) |
+    return occupancyAlong(b.occupancy, line).andNot(occupancyAlong(SquareOccupancy[from], line)) |
            occupancyAlong(SquareOccupancy[to], line);
 }
 
@@ -37,12 +36,12 @@ inline bool sliderSeesAfterMove(const Board& b, Square sq, Line line, const Bitb
 inline MoveTrial tryMove(const Board& b, const Move& m) {
     const ColorType c = b.sideToMove;
     const ColorType o = oppositeColor(c);
-    MoveTrial t{b.occupancy(), piecesOf(b, c), piecesOf(b, o), b.kingSquare[c]};
-    auto carry = [&t](PieceType kind, Square from, Square to, PieceType arriving) {
+    MoveTrial t{b.occupancy, b.pieces, b.kingSquare[c]};
+    auto carry = [&t, c](PieceType kind, Square from, Square to, PieceType arriving) {
         t.occupancy.remove(from);
         t.occupancy.add(to);
-        t.mover.flip(kind, SquareMask[from]);
-        t.mover.flip(arriving, SquareMask[to]);
+        t.pieces.flip(c, kind, SquareMask[from]);
+        t.pieces.flip(c, arriving, SquareMask[to]);
     };
     if (m.moveType == KCastle || m.moveType == QCastle) {
         const CastlingSquares& cs = castlingSquares(c, m.moveType == KCastle);
@@ -55,12 +54,11 @@ inline MoveTrial tryMove(const Board& b, const Move& m) {
         const Square taken = m.moveType == EnPassant ? b.enPassantSquare[o] : m.to;
         // Every set but the king's: a king is never taken.
         for (PieceSet s : {PawnSet, KnightSet, BishopSet, RookSet})
-            t.opponent.sets[s] &= MaskRecords[taken].clearMask;
+            t.pieces.sets[s][o] = t.pieces.sets[s][o].andNot(SquareMask[taken]);
         if (m.moveType == EnPassant) t.occupancy.remove(taken);
     }
-    const PieceType moved = static_cast<PieceType>(m.movedPiece);
-    carry(moved, m.from, m.to,
-          m.moveType == Promotion ? static_cast<PieceType>(m.promotion) : moved);
+    const PieceType moved = m.movedPiece;
+    carry(moved, m.from, m.to, m.moveType == Promotion ? m.promotion : moved);
     if (moved == King) t.moverKing = m.to;
     return t;
 }

@@ -2,21 +2,16 @@
 
 #include "chess/castling.h"
 #include "chess/geometry.h"
+#include "chess/pawn_moves.h"
 #include "chess/pins.h"
 #include "chess/slider_attacks.h"
 #include "chess/square_lists.h"
 #include "chess/squares.h"
 
-static inline bool isEmptySquare(const Board& b, Square sq) { return b.contents[sq] == 0; }
-
-static inline bool holdsColour(const Board& b, Square sq, ColorType c) {
-    return b.contents[sq] != 0 && colorOf(b.contents[sq]) == c;
-}
-
 static int slotTargets(const Board& b, const SquareSlot& slot, ColorType c, Square* out, int n) {
     for (int i = 0; i < 8 && slot[i] != EndOfList; ++i) {
         const Square t = slot[i];
-        if (b.contents[t] == 0 || colorOf(b.contents[t]) != c) out[n++] = t;
+        if (b.contents[t] == NoPiece || colorOf(b.contents[t]) != c) out[n++] = t;
     }
     return n;
 }
@@ -26,7 +21,7 @@ static int rayTargets(const Board& b, const std::array<SquareSlot, 4>& rays, Col
     for (const SquareSlot& ray : rays) {
         for (int i = 0; i < 8 && ray[i] != EndOfList; ++i) {
             const Square t = ray[i];
-            if (b.contents[t] == 0) {
+            if (b.contents[t] == NoPiece) {
                 out[n++] = t;
                 continue;
             }
@@ -37,6 +32,18 @@ static int rayTargets(const Board& b, const std::array<SquareSlot, 4>& rays, Col
     return n;
 }
 
+// The squares of a set in increasing order.
+static int listSquares(Bitboard squares, Square* out, int n) {
+    for (Square s = squares.popFirst(); s != InvalidSquare; s = squares.popFirst()) out[n++] = s;
+    return n;
+}
+
+// The squares of a set in decreasing order.
+static int listSquaresDown(Bitboard squares, Square* out, int n) {
+    for (Square s = squares.popLast(); s != InvalidSquare; s = squares.popLast()) out[n++] = s;
+    return n;
+}
+
 int pieceTargets(const Board& b, Square sq, Square* out) {
     const Piece p = b.contents[sq];
     const ColorType c = colorOf(p);
@@ -44,23 +51,12 @@ int pieceTargets(const Board& b, Square sq, Square* out) {
     int n = 0;
     switch (typeOf(p)) {
         case Pawn: {
-            const int step = 8 * PawnDirection[c];
-            const Square f = sq + step;
-            if (f >= 0 && f <= 63 && isEmptySquare(b, f)) {
-                out[n++] = f;
-                if (rankFor(sq, c) == 2 && isEmptySquare(b, f + step)) out[n++] = f + step;
-            }
-            const Square towardA = c == White ? sq - 9 : sq + 7;
-            const Square towardH = c == White ? sq - 7 : sq + 9;
-            if (FileOf[sq] != 1 && towardA >= 0 && towardA <= 63 && holdsColour(b, towardA, o))
-                out[n++] = towardA;
-            if (FileOf[sq] != 8 && towardH >= 0 && towardH <= 63 && holdsColour(b, towardH, o))
-                out[n++] = towardH;
-            const Square e = b.enPassantSquare[o];
-            if (e != InvalidSquare &&
-                ((sq + 1 == e && FileOf[sq] != 8) || (sq - 1 == e && FileOf[sq] != 1)) &&
-                isEmptySquare(b, e + step))
-                out[n++] = e + step;
+            // The advance of one square, then that of two, then the captures towards the a-file
+            // and the h-file (in increasing square order for either side), then en passant.
+            Bitboard advances = pawnAdvances(b, c, sq);
+            n = c == White ? listSquaresDown(advances, out, n) : listSquares(advances, out, n);
+            n = listSquares(PawnAttacks[c][sq] & b.occupied[o], out, n);
+            n = listSquares(PawnAttacks[c][sq] & enPassantTarget(b, c), out, n);
             break;
         }
         case Knight:
@@ -78,7 +74,8 @@ int pieceTargets(const Board& b, Square sq, Square* out) {
             const SquareSlot& slot = KingTargets[sq];
             for (int i = 0; i < 8 && slot[i] != EndOfList; ++i) {
                 const Square t = slot[i];
-                if ((b.contents[t] == 0 || colorOf(b.contents[t]) != c) && !nearEnemyKing.isSet(t))
+                if ((b.contents[t] == NoPiece || colorOf(b.contents[t]) != c) &&
+                    !nearEnemyKing.isSet(t))
                     out[n++] = t;
             }
             break;
@@ -94,23 +91,10 @@ bool isPieceTarget(const Board& b, Square from, Square to) {
     const ColorType c = colorOf(p);
     const ColorType o = oppositeColor(c);
     const Piece target = b.contents[to];
-    if (target != 0 && colorOf(target) == c) return false;
+    if (target != NoPiece && colorOf(target) == c) return false;
     switch (typeOf(p)) {
-        case Pawn: {
-            const int step = 8 * PawnDirection[c];
-            const Square f = from + step;
-            if (target == 0) {
-                if (to == f) return true;
-                if (to == f + step) return rankFor(from, c) == 2 && isEmptySquare(b, f);
-                const Square e = b.enPassantSquare[o];
-                return e != InvalidSquare && to == e + step &&
-                       ((from + 1 == e && FileOf[from] != 8) ||
-                        (from - 1 == e && FileOf[from] != 1));
-            }
-            if (to == (c == White ? from - 9 : from + 7)) return FileOf[from] != 1;
-            if (to == (c == White ? from - 7 : from + 9)) return FileOf[from] != 8;
-            return false;
-        }
+        case Pawn:
+            return pawnTargets(b, c, from).isSet(to);
         case Knight:
             return KnightAttacks[from].isSet(to);
         case King:
@@ -125,7 +109,7 @@ bool isPieceTarget(const Board& b, Square from, Square to) {
                 (typeOf(p) == Rook && !isStraight(line)))
                 return false;
             // The way is free when the piece is the nearest one seen from to along the line.
-            return lineBlockers(to, line, b.occupancy()).isSet(from);
+            return lineBlockers(to, line, b.occupancy).isSet(from);
         }
         default:
             return false;
@@ -138,43 +122,25 @@ static constexpr int RayOrder[19] = {
     // -9  -8  -7  -6  -5  -4  -3  -2  -1   0  +1  +2  +3  +4  +5  +6  +7  +8  +9
     2, 1, 0, -1, -1, -1, -1, -1, 7, -1, 5, -1, -1, -1, -1, -1, 6, 3, 4};
 
-static inline bool holdsPiece(const Board& b, Square sq, Piece p) {
-    return sq >= 0 && sq <= 63 && b.contents[sq] == p;
-}
-
 int piecesReaching(const Board& b, Square sq, ColorType colour, Square* out) {
-    int n = 0;
-    const Piece pawn = makePiece(Pawn, colour);
-    if (isEmptySquare(b, sq)) {
-        const Square behind = pawnStep(oppositeColor(colour), sq);
-        if (holdsPiece(b, behind, pawn)) out[n++] = behind;
-        if (rankFor(sq, colour) == 4 && isEmptySquare(b, behind)) {
-            const Square twoBehind = pawnStep(oppositeColor(colour), behind);
-            if (holdsPiece(b, twoBehind, pawn)) out[n++] = twoBehind;
-        }
-    } else if (rankFor(sq, colour) != 1) {
-        if (colour == White) {
-            if (FileOf[sq] != 8 && holdsPiece(b, sq + 9, pawn)) out[n++] = sq + 9;
-            if (FileOf[sq] != 1 && holdsPiece(b, sq + 7, pawn)) out[n++] = sq + 7;
-        } else {
-            if (FileOf[sq] != 1 && holdsPiece(b, sq - 9, pawn)) out[n++] = sq - 9;
-            if (FileOf[sq] != 8 && holdsPiece(b, sq - 7, pawn)) out[n++] = sq - 7;
-        }
-    }
+    // Pawns: at most one advances to a square; of two that take on it, White's towards the h-file
+    // is listed first, Black's towards the a-file.
+    const Bitboard pawns = pawnsReaching(b, colour, sq);
+    int n = colour == White ? listSquaresDown(pawns, out, 0) : listSquares(pawns, out, 0);
 
     // Knights and the king: the slot is walked, for its order, only when one is there.
-    if (KnightAttacks[sq].intersects(b.knights[colour])) {
+    if (KnightAttacks[sq].intersects(b.pieces.knights(colour))) {
         const Piece knight = makePiece(Knight, colour);
         const SquareSlot& slot = KnightTargets[sq];
         for (int i = 0; i < 8 && slot[i] != EndOfList; ++i)
             if (b.contents[slot[i]] == knight) out[n++] = slot[i];
     }
-    if (KingAttacks[sq].intersects(b.kings[colour])) out[n++] = b.kingSquare[colour];
+    if (KingAttacks[sq].intersects(b.pieces.kings(colour))) out[n++] = b.kingSquare[colour];
 
     // Sliders: the nearest occupied square in each direction, kept when it is a slider of the
     // colour that moves along that line, listed in ray order (diagonal j, then straight j).
-    Bitboard sliders =
-        sliderAttackers(sq, b.rookMovers[colour], b.bishopMovers[colour], b.occupancy());
+    Bitboard sliders = sliderAttackers(sq, b.pieces.rookMovers(colour),
+                                       b.pieces.bishopMovers(colour), b.occupancy);
     if (!sliders.isEmpty()) {
         Square byRay[8];
         for (Square& s : byRay) s = InvalidSquare;
@@ -190,26 +156,15 @@ int squaresBetween(Square from, Square to, Square* out) {
     const int d = Direction[from][to];
     int n = 0;
     if (d == 0) return 0;
-    for (Square s = from + d; s != to; s += d) out[n++] = s;
+    for (Square s = stepped(from, d); s != to; s = stepped(s, d)) out[n++] = s;
     return n;
-}
-
-static inline Move makeMove(Square from, Square to, int promotion, int moved, int captured,
-                            MoveType type) {
-    return Move{static_cast<uint8_t>(from),
-                static_cast<uint8_t>(to),
-                static_cast<uint8_t>(promotion),
-                static_cast<uint8_t>(moved),
-                static_cast<uint8_t>(captured),
-                static_cast<uint8_t>(type),
-                0,
-                0};
 }
 
 bool castlingAllowed(const Board& b, bool kingSide) {
     const ColorType side = b.sideToMove;
     const CastlingSquares& cs = castlingSquares(side, kingSide);
-    if (!castlingRight(b.castleStatus[side], kingSide) || b.allOccupied.intersects(cs.mustBeEmpty))
+    if (!castlingRight(b.castleStatus[side], kingSide) ||
+        b.occupancy.all.intersects(cs.mustBeEmpty))
         return false;
     Bitboard path = cs.kingPath;
     for (Square s = path.popFirst(); s != InvalidSquare; s = path.popFirst())
@@ -232,14 +187,14 @@ int MoveGenerator::generateAllMoves(Move* out) {
         const int count = pieceTargets(b, from, targets);
         for (int i = 0; i < count; ++i) {
             const Square t = targets[i];
-            const int captured = typeOf(b.contents[t]);
-            if (moved == Pawn && rankFor(t, side) == 8) {
-                for (int promo : {Queen, Rook, Bishop, Knight})
-                    out[n++] = makeMove(from, t, promo, Pawn, captured, Promotion);
-            } else if (moved == Pawn && FileOf[t] != FileOf[from] && captured == Empty) {
-                out[n++] = makeMove(from, t, InvalidPiece, Pawn, Pawn, EnPassant);
+            // createMove classifies each, en passant included; a promotion is listed once per
+            // piece.
+            const PieceType captured = typeOf(b.contents[t]);
+            if (moved == Pawn && promotesOn(side, t)) {
+                for (PieceType promo : {Queen, Rook, Bishop, Knight})
+                    out[n++] = createMove(b, from, t, promo, Pawn, captured);
             } else {
-                out[n++] = makeMove(from, t, InvalidPiece, moved, captured, Normal);
+                out[n++] = createMove(b, from, t, InvalidPiece, moved, captured);
             }
         }
     }
@@ -284,7 +239,7 @@ int MoveGenerator::generateEvasions(Move* out) {
 
     if (!checkers.isEmpty() && !checkers.hasSeveral()) {
         const Square C = checkers.firstSquare();
-        const bool promotes = rankFor(C, own) == 8;
+        const bool promotes = promotesOn(own, C);
 
         Bitboard captors = b.attackers(C, own);
         for (Square S = captors.popFirst(); S != InvalidSquare; S = captors.popFirst()) {
@@ -295,7 +250,7 @@ int MoveGenerator::generateEvasions(Move* out) {
             }
             if (exposesKing(b, S, C)) continue;
             if (kind == Pawn && promotes) {
-                for (int promo : {Queen, Rook, Knight, Bishop})
+                for (PieceType promo : {Queen, Rook, Knight, Bishop})
                     out[n++] = createMove(b, S, C, promo);
             } else {
                 out[n++] = createMove(b, S, C, InvalidPiece);
@@ -305,13 +260,13 @@ int MoveGenerator::generateEvasions(Move* out) {
         if (C == b.enPassantSquare[opp]) {
             // The checking pawn stands beside the capturing one, on a rank its king is not on,
             // so taking it away opens no line through the capturing pawn: its own pin decides.
+            // The pawns that take it attack the square it passed over; the one towards the
+            // h-file first.
             const Square T = pawnStep(own, C);
-            const Piece ownPawn = makePiece(Pawn, own);
-            const Square sides[2] = {FileOf[C] != 8 ? C + 1 : InvalidSquare,
-                                     FileOf[C] != 1 ? C - 1 : InvalidSquare};
-            for (Square S : sides)
-                if (S != InvalidSquare && b.contents[S] == ownPawn && !exposesKing(b, S, T))
-                    out[n++] = makeMove(S, T, InvalidPiece, Pawn, Pawn, EnPassant);
+            Bitboard takers = PawnAttackers[own][T] & b.pieces.pawns(own);
+            for (Square S = takers.popLast(); S != InvalidSquare; S = takers.popLast())
+                if (!exposesKing(b, S, T))
+                    out[n++] = createMove(b, S, T, InvalidPiece, Pawn, Empty);
         }
 
         const PieceType checkerKind = typeOf(b.contents[C]);
@@ -321,14 +276,14 @@ int MoveGenerator::generateEvasions(Move* out) {
             const int nb = squaresBetween(C, K, between);
             for (int i = 0; i < nb; ++i) {
                 const Square B = between[i];
-                const bool lastRank = rankFor(B, own) == 8;
+                const bool lastRank = promotesOn(own, B);
                 const int nr = piecesReaching(b, B, own, reaching);
                 for (int j = 0; j < nr; ++j) {
                     const Square S = reaching[j];
                     const PieceType kind = typeOf(b.contents[S]);
                     if (kind == King || exposesKing(b, S, B)) continue;
                     if (kind == Pawn && lastRank) {
-                        for (int promo : {Queen, Rook, Knight, Bishop})
+                        for (PieceType promo : {Queen, Rook, Knight, Bishop})
                             out[n++] = createMove(b, S, B, promo);
                     } else {
                         out[n++] = createMove(b, S, B, InvalidPiece);

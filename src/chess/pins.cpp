@@ -6,7 +6,7 @@
 
 bool findPin(const Board& board, Square sq, Piece& pinner, Square& pinnerSquare, int& direction) {
     const Piece piece = board.contents[sq];
-    if (piece == 0 || typeOf(piece) == King) return false;
+    if (piece == NoPiece || typeOf(piece) == King) return false;
     const ColorType own = colorOf(piece);
     const ColorType enemy = oppositeColor(own);
     const Square king = board.kingSquare[own];
@@ -15,9 +15,9 @@ bool findPin(const Board& board, Square sq, Piece& pinner, Square& pinnerSquare,
     // The nearest pieces on both sides of sq along the line: the king on one side, and on the
     // other an enemy slider that moves along that line.
     const Line line = lineOf(towardKing);
-    const Bitboard nearest = lineBlockers(sq, line, board.occupancy());
+    const Bitboard nearest = lineBlockers(sq, line, board.occupancy);
     if (!nearest.isSet(king)) return false;
-    const Bitboard sliders = slidersAlong(board, enemy, line);
+    const Bitboard sliders = board.pieces.alongLine(line, enemy);
     const Square found = (nearest & sliders).firstSquare();
     if (found == InvalidSquare) return false;
     pinner = board.contents[found];

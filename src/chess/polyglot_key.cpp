@@ -2,6 +2,7 @@
 
 #include "chess/castling.h"
 #include "chess/polyglot_random.h"
+#include "chess/squares.h"
 
 namespace {
 
@@ -9,14 +10,10 @@ constexpr int CastlingNumbers = 768;  // White king side, White queen side, Blac
 constexpr int EnPassantNumbers = 772;
 constexpr int WhiteToMoveNumber = 780;
 
-// Files and rows from White's side: file 0 is a, row 0 is rank 1.
-constexpr int fileOf(Square sq) { return sq % 8; }
-constexpr int rowOf(Square sq) { return 7 - sq / 8; }
-
 std::uint64_t pieceNumber(Piece piece, Square sq) {
     // Black pawn 0, white pawn 1, black knight 2 ... white king 11.
     const int kind = 2 * (typeOf(piece) - Pawn) + (colorOf(piece) == White ? 1 : 0);
-    return PolyglotRandom[64 * kind + 8 * rowOf(sq) + fileOf(sq)];
+    return PolyglotRandom[64 * kind + 8 * rankOf(sq) + fileOf(sq)];
 }
 
 bool holdsPawnOf(const Board& board, Square sq, ColorType side) {
@@ -27,8 +24,9 @@ bool holdsPawnOf(const Board& board, Square sq, ColorType side) {
 
 std::uint64_t polyglotPiecesKey(const Board& board) {
     std::uint64_t key = 0;
-    for (Square sq = 0; sq < 64; ++sq) {
-        if (board.contents[sq] != Empty) key ^= pieceNumber(board.contents[sq], sq);
+    for (int i = 0; i < 64; ++i) {
+        const auto sq = static_cast<Square>(i);
+        if (board.contents[sq] != NoPiece) key ^= pieceNumber(board.contents[sq], sq);
     }
     return key;
 }
@@ -44,8 +42,8 @@ std::uint64_t polyglotStateKey(const Board& board) {
     // The square of the pawn the other side has just advanced two squares; the pin does not count.
     const Square advanced = board.enPassantSquare[oppositeColor(mover)];
     if (advanced != InvalidSquare) {
-        const bool left = fileOf(advanced) > 0 && holdsPawnOf(board, advanced - 1, mover);
-        const bool right = fileOf(advanced) < 7 && holdsPawnOf(board, advanced + 1, mover);
+        const bool left = fileOf(advanced) > 0 && holdsPawnOf(board, static_cast<Square>(advanced - 1), mover);
+        const bool right = fileOf(advanced) < 7 && holdsPawnOf(board, static_cast<Square>(advanced + 1), mover);
         if (left || right) key ^= PolyglotRandom[EnPassantNumbers + fileOf(advanced)];
     }
     if (mover == White) key ^= PolyglotRandom[WhiteToMoveNumber];
@@ -75,7 +73,7 @@ std::uint64_t polyglotPiecesChange(const Board& board, const Move& move) {
                                        ? makePiece(static_cast<PieceType>(move.promotion), mover)
                                        : moved;
             std::uint64_t change = pieceNumber(moved, from) ^ pieceNumber(arriving, to);
-            if (board.contents[to] != Empty) change ^= pieceNumber(board.contents[to], to);
+            if (board.contents[to] != NoPiece) change ^= pieceNumber(board.contents[to], to);
             return change;
         }
     }
@@ -90,6 +88,6 @@ std::uint16_t polyglotMoveCode(const Board& board, const Move& move) {
     } else if (move.moveType == Promotion) {
         promotion = move.promotion - Pawn;  // knight 1, bishop 2, rook 3, queen 4
     }
-    return static_cast<std::uint16_t>(fileOf(to) | rowOf(to) << 3 | fileOf(from) << 6 |
-                                      rowOf(from) << 9 | promotion << 12);
+    return static_cast<std::uint16_t>(fileOf(to) | rankOf(to) << 3 | fileOf(from) << 6 |
+                                      rankOf(from) << 9 | promotion << 12);
 }

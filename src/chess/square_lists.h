@@ -3,34 +3,34 @@
 #include <array>
 #include <cstdint>
 
-#include "chess/types.h"
+#include "chess/squares.h"
 
 // Constant square lists: each list sits in an 8-byte slot and ends with EndOfList when shorter
 // than 8. The orders are the orders in which the move generator visits targets.
-constexpr uint8_t EndOfList = 0xFF;
+constexpr Square EndOfList = static_cast<Square>(0xFF);
 
 // An 8-byte slot of squares, EndOfList-terminated when not full.
-using SquareSlot = std::array<uint8_t, 8>;
+using SquareSlot = std::array<Square, 8>;
 
 // One step from sq by offset, or InvalidSquare when it leaves the board or wraps over an edge
 // file (a step never changes the file by more than maxFileChange).
 constexpr Square stepSquare(Square sq, int offset, int maxFileChange) {
-    const Square t = sq + offset;
+    const int t = sq + offset;
     if (t < 0 || t > 63) return InvalidSquare;
-    const int df = FileOf[t] - FileOf[sq];
+    const int df = fileOf(static_cast<Square>(t)) - fileOf(sq);
     if (df > maxFileChange || df < -maxFileChange) return InvalidSquare;
-    return t;
+    return static_cast<Square>(t);
 }
 
 constexpr std::array<SquareSlot, 64> makeJumpTargets(const std::array<int, 8>& offsets,
                                                      int maxFileChange) {
     std::array<SquareSlot, 64> t{};
-    for (int sq = 0; sq < 64; ++sq) {
+    for (Square sq = A8; sq <= H1; ++sq) {
         t[sq].fill(EndOfList);
         int n = 0;
         for (int off : offsets) {
             const Square s = stepSquare(sq, off, maxFileChange);
-            if (s != InvalidSquare) t[sq][n++] = static_cast<uint8_t>(s);
+            if (s != InvalidSquare) t[sq][n++] = s;
         }
     }
     return t;
@@ -38,13 +38,13 @@ constexpr std::array<SquareSlot, 64> makeJumpTargets(const std::array<int, 8>& o
 
 constexpr std::array<std::array<SquareSlot, 4>, 64> makeRays(const std::array<int, 4>& dirs) {
     std::array<std::array<SquareSlot, 4>, 64> t{};
-    for (int sq = 0; sq < 64; ++sq) {
+    for (Square sq = A8; sq <= H1; ++sq) {
         for (int d = 0; d < 4; ++d) {
             t[sq][d].fill(EndOfList);
             int n = 0;
             for (Square s = stepSquare(sq, dirs[d], 1); s != InvalidSquare;
                  s = stepSquare(s, dirs[d], 1))
-                t[sq][d][n++] = static_cast<uint8_t>(s);
+                t[sq][d][n++] = s;
         }
     }
     return t;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "chess/geometry.h"
 #include "engine/data_file_name.h"
 #include "engine/gamelist/game_move_list.h"
 #include "engine/globals.h"
@@ -18,9 +17,6 @@ Move moveSlotTables[2][MoveSlotCount];
 uint32_t counterTables[2][CounterCount];
 
 namespace {
-
-// Whether the lowest-bit table is held, so that a second shutDown does not release it again.
-bool masksHeld = false;
 
 // A copy of path in a FileNameCapacity buffer, or null when a data file's name beside it would not
 // fit in the name buffers.
@@ -41,9 +37,6 @@ char* copyProgramPath(const char* path) {
 }  // namespace
 
 void startUp(const char* path, int useBook, int useLog) {
-    initMasks();
-    masksHeld = true;
-    initGeometry();
     programPath = copyProgramPath(path != nullptr ? path : "");
     options = new Options;
     gameHistory = new GameMoveList;
@@ -95,8 +88,4 @@ void shutDown() {
     }
     delete[] programPath;
     programPath = nullptr;
-    if (masksHeld) {
-        freeMasks();
-        masksHeld = false;
-    }
 }

@@ -7,13 +7,13 @@
 #include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
+#include "chess/pawn_rules.h"
 #include "chess/reaching.h"
+#include "chess/square_names.h"
 #include "platform/char_class.h"
 
 // A byte of the text as an unsigned value, so that bytes 128..255 fall in no character class.
 static constexpr int byteAt(const char* p) { return static_cast<unsigned char>(*p); }
-
-static constexpr bool isPromotionPiece(int piece) { return piece >= Knight && piece <= Queen; }
 
 static bool sameText(const char* a, const char* b) {
     while (*a != '\0' && *a == *b) {
@@ -21,14 +21,6 @@ static bool sameText(const char* a, const char* b) {
         ++b;
     }
     return *a == *b;
-}
-
-Square squareFromText(const char* text) {
-    const int file = byteAt(text);
-    if (file < 'a' || file > 'h') return InvalidSquare;
-    const int rank = byteAt(text + 1);
-    if (rank < '1' || rank > '8') return InvalidSquare;
-    return squareAt(file - 'a' + 1, rank - '0');
 }
 
 // A castling move is only ever handed on when the king stands where castling starts; from
@@ -102,7 +94,7 @@ static bool parseCommonShape(const char* p, SanText& out) {
     if (to == InvalidSquare || !endsAt(p + at + 2)) return false;
     out.piece = kind;
     if (kind == Pawn) {
-        out.fileHint = c - 'a' + 1;
+        out.fileHint = c - 'a';
         out.origins = FileMask[out.fileHint];
     }
     out.capture = capture;
@@ -110,12 +102,14 @@ static bool parseCommonShape(const char* p, SanText& out) {
     return true;
 }
 
+// Whether a hint names a file or rank of the board.
+static constexpr bool onBoard(int hint) { return hint >= 0 && hint <= 7; }
+
 // The squares that fit the file and rank hints; a hint outside the board fits none.
 static Bitboard hintedSquares(int fileHint, int rankHint) {
     Bitboard squares = ~Bitboard{};
-    if (fileHint != 0) squares &= fileHint >= 1 && fileHint <= 8 ? FileMask[fileHint] : Bitboard{};
-    if (rankHint != 0)
-        squares &= rankHint >= 1 && rankHint <= 8 ? RankMask[9 - rankHint] : Bitboard{};
+    if (fileHint != NoHint) squares &= onBoard(fileHint) ? FileMask[fileHint] : Bitboard{};
+    if (rankHint != NoHint) squares &= onBoard(rankHint) ? RankMask[rankHint] : Bitboard{};
     return squares;
 }
 
@@ -138,7 +132,7 @@ bool parseSan(const char* text, SanText& out) {
         ++p;
     } else {
         out.piece = Pawn;
-        out.fileHint = c - 'a' + 1;
+        out.fileHint = c - 'a';
         if (next == 'x' || isLetter(next)) {
             out.capture = true;
             ++p;
@@ -161,10 +155,11 @@ bool parseSan(const char* text, SanText& out) {
             out.origin = squareFromText(p);
             p += 2;
         } else if (isDigit(first)) {
-            out.rankHint = first - '0';
+            // '0' names no rank, and counts as no hint.
+            out.rankHint = first - '1';
             ++p;
         } else if (isLetter(first) && first != 'x' && isLetter(second)) {
-            out.fileHint = first - 'a' + 1;
+            out.fileHint = first - 'a';
             ++p;
         }
     }
@@ -219,7 +214,7 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
     SanReading r{NullMove, SanStatus::NoMove, side == board.sideToMove, sameKind};
     // A pawn move onto the last rank must name the piece it becomes; such a move without one is
     // never handed on, since making it would put no real piece on the board.
-    if (t.piece == Pawn && rankFor(t.destination, board.sideToMove) == 8 &&
+    if (t.piece == Pawn && promotesOn(board.sideToMove, t.destination) &&
         !isPromotionPiece(t.promotion))
         return r;
     Bitboard candidates = sameKind & t.origins;
@@ -231,11 +226,11 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
     // every candidate is, and the target's.
     // The set is not empty, so its lowest square needs no test for none.
     uint64_t squares = candidates.value();
-    Move move = createPlainMove(board, std::countr_zero(squares), t.destination, t.promotion,
-                                t.piece, typeOf(target));
+    Move move = createPlainMove(board, static_cast<Square>(std::countr_zero(squares)),
+                                t.destination, t.promotion, t.piece, typeOf(target));
     int found = 0;
     do {
-        move.from = static_cast<uint8_t>(std::countr_zero(squares));
+        move.from = static_cast<Square>(std::countr_zero(squares));
         squares &= squares - 1;
         if (kingSafeAfter(board, side, move, inCheck)) {
             ++found;
@@ -262,17 +257,18 @@ static SanReading answer(SanStatus status, const Move& move = NullMove) {
         return answer(move.from == InvalidSquare ? SanStatus::NoMove : SanStatus::Unchecked, move);
     }
     const Piece target = board.contents[t.destination];
-    if (target != 0 && colorOf(target) == side) return answer(SanStatus::NoMove);
+    if (target != NoPiece && colorOf(target) == side) return answer(SanStatus::NoMove);
     Square origin = t.origin;
     if (!t.originWritten) {
         // A pawn capture onto an empty square short of the last rank can only be en passant.
-        if (!(t.capture && t.piece == Pawn && target == 0 && rankFor(t.destination, side) != 8))
+        if (!(t.capture && t.piece == Pawn && target == NoPiece &&
+              !promotesOn(side, t.destination)))
             return findMover(board, side, t, target);
-        // The en passant form: the pawn of the hinted file one step behind the destination.
-        const Square behind = pawnStep(oppositeColor(side), t.destination);
-        if (t.fileHint < 1 || t.fileHint > 8 || behind < 0 || behind > 63)
+        // The en passant form: the pawn of the hinted file one step behind the destination (none
+        // behind the side's first rank).
+        if (!onBoard(t.fileHint) || relativeRank(side, t.destination) == 0)
             return answer(SanStatus::NoMove);
-        origin = behind - FileOf[behind] + t.fileHint;
+        origin = squareAt(t.fileHint, rankOf(pawnStepBack(side, t.destination)));
     }
     const Move move = createMove(board, origin, t.destination, t.promotion);
     if (move.from == InvalidSquare) return answer(SanStatus::Unreadable);

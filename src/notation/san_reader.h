@@ -3,6 +3,8 @@
 #include "chess/bitboard.h"
 #include "chess/board.h"
 #include "chess/move.h"
+#include "chess/square_names.h"
+#include "chess/squares.h"
 #include "chess/types.h"
 
 // Reading one move token of Standard Algebraic Notation, with the usual liberties of game files,
@@ -11,19 +13,22 @@
 // At most this many characters of a castling token are examined.
 constexpr int CastleTokenLimit = 9;
 
+// A file or rank hint that is not given.
+constexpr int NoHint = -1;
+
 // What a SAN text says, before any board is asked.
 struct SanText {
     bool castling = false;  // "O-O" or "O-O-O" in any of the accepted spellings
     bool kingSide = false;  // which castling
     PieceType piece = InvalidPiece;
-    int fileHint = 0;  // the origin's file 1..8 when given, 0 when not (other values match none)
-    int rankHint = 0;  // the origin's rank 1..8 when given, 0 when not (9 matches none)
+    int fileHint = NoHint;           // the origin's file 0..7 when given (other values match none)
+    int rankHint = NoHint;           // the origin's rank 0..7 when given (8 matches none)
     Bitboard origins = ~Bitboard{};  // the squares that fit the hints
     bool originWritten = false;
     Square origin = InvalidSquare;  // when written out; InvalidSquare for an unreadable one
     bool capture = false;           // an 'x', or a pawn's file letter followed by a letter
     Square destination = InvalidSquare;
-    int promotion = InvalidPiece;  // Knight .. Queen, or InvalidPiece
+    PieceType promotion = InvalidPiece;  // Knight .. Queen, or InvalidPiece
 };
 
 // Reads text into out; false when the text names no move whatever the board: no letter or '0'
@@ -63,7 +68,3 @@ SanReading readSanMove(Board& board, ColorType side, const char* text);
 // The castling move of side for the normalised text "O-O" or "O-O-O", or NullMove; also NullMove
 // when the side's king is not on its starting square.
 Move readCastling(const Board& board, const char* text, ColorType side);
-
-// The square of a lower-case file letter and a rank digit at text[0] and text[1], or InvalidSquare.
-// Reads text[1] only when text[0] is a file letter, so it never passes the terminator.
-Square squareFromText(const char* text);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "chess/geometry.h"
 #include "chess/gives_check.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
@@ -43,7 +42,7 @@ static char* writeText(char* out, const char* text) {
 // The names of the squares, "a8" ... "h1", for writing a square with one two-byte copy.
 static constexpr std::array<std::array<char, 2>, 64> SquareNames = [] {
     std::array<std::array<char, 2>, 64> t{};
-    for (Square square = 0; square < 64; ++square)
+    for (Square square = A8; square <= H1; ++square)
         t[square] = {fileLetter(square), rankDigit(square)};
     return t;
 }();
@@ -56,7 +55,7 @@ static char* writeSquare(char* out, Square square) {
 // The origin file, rank or square a piece move needs to tell it from another piece of its kind
 // reaching the same square by the movement rules (pins are not looked at).
 static char* writeOrigin(char* out, const Board& board, const Move& move, const MoveFacts& facts) {
-    const PieceType kind = static_cast<PieceType>(move.movedPiece);
+    const PieceType kind = move.movedPiece;
     Bitboard sameKind = facts.sameKindKnown
                             ? facts.sameKind
                             : reachingOfKind(board, move.to, board.sideToMove, kind);
@@ -65,8 +64,8 @@ static char* writeOrigin(char* out, const Board& board, const Move& move, const 
     int sameRank = 0;
     for (Square square = sameKind.popFirst(); square != InvalidSquare;
          square = sameKind.popFirst()) {
-        if (FileOf[square] == FileOf[move.from]) ++sameFile;
-        if (RowOf[square] == RowOf[move.from]) ++sameRank;
+        if (fileOf(square) == fileOf(move.from)) ++sameFile;
+        if (rankOf(square) == rankOf(move.from)) ++sameRank;
     }
     if (sameFile == 1) {
         *out++ = fileLetter(move.from);
@@ -97,12 +96,12 @@ int writePlayedMoveText(const Board& board, const Move& move, char* out, const M
         out = writeSquare(out, move.to);
         if (move.moveType == Promotion) {
             *out++ = '=';
-            *out++ = pieceLetter(static_cast<PieceType>(move.promotion));
+            *out++ = pieceLetter(move.promotion);
         }
     } else if (move.moveType == KCastle || move.moveType == QCastle) {
         out = writeText(out, move.moveType == KCastle ? "O-O" : "O-O-O");
     } else {
-        *out++ = pieceLetter(static_cast<PieceType>(move.movedPiece));
+        *out++ = pieceLetter(move.movedPiece);
         out = writeOrigin(out, board, move, facts);
         if (move.capturedPiece != Empty) *out++ = 'x';
         out = writeSquare(out, move.to);

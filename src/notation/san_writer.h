@@ -3,6 +3,7 @@
 #include "chess/bitboard.h"
 #include "chess/board.h"
 #include "chess/move.h"
+#include "chess/square_names.h"
 #include "chess/types.h"
 
 // Writing one move as Standard Algebraic Notation for the position it is played from.
@@ -40,9 +41,3 @@ int writePlayedMoveText(const Board& board, const Move& move, char* out, const M
 // in check; then the terminator. Returns the mark's length (0 or 1). The check answer is worked
 // out when after does not know it yet, and kept there.
 int writeCheckMark(Board& after, char* out);
-
-// 'a' .. 'h' for the file of square.
-constexpr char fileLetter(Square square) { return static_cast<char>('a' + FileOf[square] - 1); }
-
-// '1' .. '8' for the rank of square.
-constexpr char rankDigit(Square square) { return static_cast<char>('9' - RowOf[square]); }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "chess/geometry.h"
 #include "pgn/annotations.h"
 #include "pgn/skip_marks.h"
 #include "platform/char_class.h"
@@ -58,15 +57,8 @@ bool isLeftOut(const PgnTagList& tags) {
     return variant != nullptr && !namesChess(variant);
 }
 
-// The tables must exist before the first Board. They are built once: readers on other threads
-// may be reading them while a later reader is made.
-static int prepareTables() {
-    static const int built = (initMasks(), initGeometry(), 0);
-    return built;
-}
-
 GameReader::GameReader(int maxPly, const GameChooser* chooser, MoveRecording recording)
-    : board_((prepareTables(), Board())), maxPly_(maxPly), chooser_(chooser) {
+    : maxPly_(maxPly), chooser_(chooser) {
     replay_.moves.recording = recording;
 }
 

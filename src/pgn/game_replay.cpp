@@ -12,7 +12,7 @@ void startReplay(Board& board, ReplayGame& game) {
     game.moveCount = 0;
     game.moveLines.clear();
     game.moveTextCount = 0;
-    board = initialBoard();
+    board = InitialBoard;
     game.signature = GameSignature{};
     game.moves.clear();
     if (game.moves.recording.bookPlies) game.moves.piecesKey = polyglotPiecesKey(board);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "chess/geometry.h"
 
 #include "book/play_moves.h"
 

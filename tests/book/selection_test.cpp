@@ -13,7 +13,6 @@
 #include "book/game_date.h"
 #include "book/tag_rule.h"
 #include "book/time_control.h"
-#include "chess/geometry.h"
 #include "pgn/game_replay.h"
 
 namespace {
@@ -36,8 +35,6 @@ Selection selectionOf(std::initializer_list<std::pair<const char*, const char*>>
 
 // The hash code of the position after these moves from the initial one.
 std::uint64_t positionAfter(const std::string& moves) {
-    initMasks();
-    initGeometry();
     Board board;
     ReplayGame game;
     startReplay(board, game);

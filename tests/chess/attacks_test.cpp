@@ -61,7 +61,7 @@ TEST(Attacks, CheckStatusIsCached) {
     EXPECT_EQ(b.cachedCheckStatus, CheckNotComputed);
     EXPECT_EQ(b.checkStatus(), InCheck);
     // The cache answers until the next move, even when the position is altered behind its back.
-    b.contents[sq("a1")] = 0;
+    b.contents[sq("a1")] = NoPiece;
     b.rebuild();
     EXPECT_EQ(b.checkStatus(), InCheck);
     b = boardFromFen("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
@@ -100,7 +100,7 @@ TEST(Pins, FindPin) {
     };
     for (const Case& c : cases) {
         const Board b = boardFromFen(c.fen);
-        Piece pinner = 0;
+        Piece pinner = NoPiece;
         Square pinnerSquare = InvalidSquare;
         int direction = 0;
         const int pinned = findPin(b, sq(c.square), pinner, pinnerSquare, direction);

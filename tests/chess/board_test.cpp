@@ -43,7 +43,7 @@ TEST(Board, Reset) {
     Board b;
     EXPECT_EQ(b.kingSquare[Black], 4);
     EXPECT_EQ(b.kingSquare[White], 60);
-    EXPECT_EQ(b.allOccupied.value(), 0xFFFF00000000FFFFull);
+    EXPECT_EQ(b.occupancy.all.value(), 0xFFFF00000000FFFFull);
     EXPECT_EQ(b.enPassantSquare[Black], InvalidSquare);
     EXPECT_EQ(b.enPassantSquare[White], InvalidSquare);
     EXPECT_EQ(b.castleStatus[Black], CanCastleBoth);
@@ -53,7 +53,8 @@ TEST(Board, Reset) {
     EXPECT_EQ(b.computeHashCode(), b.hashCode);
     EXPECT_EQ(b.contents[sq("d1")], makePiece(Queen, White));
     EXPECT_EQ(b.contents[sq("g8")], makePiece(Knight, Black));
-    EXPECT_EQ(squareNames(b.rookMovers[White]), (std::vector<std::string>{"a1", "d1", "h1"}));
+    EXPECT_EQ(squareNames(b.pieces.rookMovers(White)),
+              (std::vector<std::string>{"a1", "d1", "h1"}));
     EXPECT_TRUE(matchesRebuild(b));
 
     doMove(b, createMove(b, sq("g1"), sq("f3"), InvalidPiece));

@@ -8,11 +8,13 @@
 #include "chess/board.h"
 #include "chess/fen.h"
 
-// Square from its name, e.g. "e4".
-inline Square sq(const char* name) { return 8 * ('8' - name[1]) + (name[0] - 'a'); }
+// Square from its name, e.g. "e4", worked out here rather than by the code under test.
+inline Square sq(const char* name) {
+    return static_cast<Square>(8 * ('8' - name[1]) + (name[0] - 'a'));
+}
 
 inline std::string squareName(Square s) {
-    if (s < 0 || s > 63) return "--";
+    if (s > H1) return "--";
     return std::string{static_cast<char>('a' + s % 8), static_cast<char>('8' - s / 8)};
 }
 
@@ -50,19 +52,17 @@ inline ::testing::AssertionResult matchesRebuild(const Board& b) {
     auto fail = [](const char* what) {
         return ::testing::AssertionFailure() << what << " differs";
     };
-    for (int c = 0; c < 2; ++c) {
-        if (!(r.pawns[c] == b.pawns[c])) return fail("pawns");
-        if (!(r.knights[c] == b.knights[c])) return fail("knights");
-        if (!(r.rookMovers[c] == b.rookMovers[c])) return fail("rookMovers");
-        if (!(r.bishopMovers[c] == b.bishopMovers[c])) return fail("bishopMovers");
-        if (!(r.kings[c] == b.kings[c])) return fail("kings");
+    const char* const setNames[] = {"pawns", "knights", "bishopMovers", "rookMovers", "kings"};
+    for (ColorType c : {Black, White}) {
+        for (int set = 0; set < 5; ++set)
+            if (!(r.pieces.sets[set][c] == b.pieces.sets[set][c])) return fail(setNames[set]);
         if (!(r.occupied[c] == b.occupied[c])) return fail("occupied");
         if (r.kingSquare[c] != b.kingSquare[c]) return fail("kingSquare");
     }
-    if (!(r.allOccupied == b.allOccupied)) return fail("allOccupied");
-    if (!(r.occupied90 == b.occupied90)) return fail("occupied90");
-    if (!(r.occupiedA1H8 == b.occupiedA1H8)) return fail("occupiedA1H8");
-    if (!(r.occupiedA8H1 == b.occupiedA8H1)) return fail("occupiedA8H1");
+    if (!(r.occupancy.all == b.occupancy.all)) return fail("occupancy.all");
+    if (!(r.occupancy.r90 == b.occupancy.r90)) return fail("occupancy.r90");
+    if (!(r.occupancy.a1h8 == b.occupancy.a1h8)) return fail("occupancy.a1h8");
+    if (!(r.occupancy.a8h1 == b.occupancy.a8h1)) return fail("occupancy.a8h1");
     if (!(r.hashCode == b.hashCode)) return fail("hashCode");
     return ::testing::AssertionSuccess();
 }

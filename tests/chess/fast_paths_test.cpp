@@ -14,6 +14,7 @@
 #include "chess/movegen.h"
 #include "chess/reaching.h"
 #include "chess_test_util.h"
+#include "successors.h"
 
 namespace {
 
@@ -24,27 +25,14 @@ bool attackedOnCopy(const Board& board, const Move& move) {
     return trial.isAttacked(trial.kingSquare[board.sideToMove], trial.sideToMove);
 }
 
-// The positions of a move tree down to a depth, expanded through the full generation.
-void collect(const Board& board, int depth, std::vector<Board>& out) {
-    out.push_back(board);
-    if (depth == 0) return;
-    Board b = board;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(b).generateAllMoves(moves);
-    for (int i = 0; i < count; ++i) {
-        if (!isLegalByGeneration(b, moves[i].from, moves[i].to)) continue;
-        Board next = b;
-        doMove(next, moves[i]);
-        collect(next, depth - 1, out);
-    }
-}
-
 // Both answers and the boards they leave agree for every from square holding a piece (an
 // empty one is refused before either road starts) and every to square, plus off-board squares.
 ::testing::AssertionResult agreeEverywhere(const Board& position, long& legalCount) {
-    Bitboard pieces = position.allOccupied;
+    Bitboard pieces = position.occupancy.all;
     for (Square from = pieces.popFirst(); from != InvalidSquare; from = pieces.popFirst()) {
-        for (Square to = -1; to <= 64; ++to) {
+        // Every square, and the squares just off the board's numbers at either end.
+        for (int t = -1; t <= 64; ++t) {
+            const Square to = static_cast<Square>(t);
             Board fast = position;
             Board slow = position;
             const bool a = isLegal(fast, from, to);
@@ -92,8 +80,7 @@ constexpr TreeCase Trees[] = {
 class LegalityTree : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
-    std::vector<Board> positions;
-    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    std::vector<Board> positions = positionsWithin(boardFromFen(GetParam().fen), GetParam().depth);
     long legal = 0;
     for (const Board& position : positions)
         ASSERT_TRUE(agreeEverywhere(position, legal)) << GetParam().fen;
@@ -106,8 +93,7 @@ TEST_P(LegalityTree, FastPathAgreesWithFullGeneration) {
 // and for the generated castlings; outside check, the one-line road for the moves it covers.
 // The check answer handed to doMove leaves the board that doMove and checkStatus leave.
 TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
-    std::vector<Board> positions;
-    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    std::vector<Board> positions = positionsWithin(boardFromFen(GetParam().fen), GetParam().depth);
     for (Board& position : positions) {
         std::vector<Move> tries;
         Bitboard own = position.occupied[position.sideToMove];
@@ -116,12 +102,12 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
             const int n = pieceTargets(position, from, targets);
             for (int i = 0; i < n; ++i) {
                 const bool promotes = typeOf(position.contents[from]) == Pawn &&
-                                      rankFor(targets[i], position.sideToMove) == 8;
+                                      promotesOn(position.sideToMove, targets[i]);
                 if (!promotes) {
                     tries.push_back(createMove(position, from, targets[i], InvalidPiece));
                     continue;
                 }
-                for (int promo : {Queen, Rook, Bishop, Knight})
+                for (PieceType promo : {Queen, Rook, Bishop, Knight})
                     tries.push_back(createMove(position, from, targets[i], promo));
             }
         }
@@ -153,10 +139,9 @@ TEST_P(LegalityTree, TrialWithoutCopyAgreesWithCopy) {
 
 // Every square, both colours, every kind: the set equals the filtered list.
 TEST_P(LegalityTree, ReachingOfKindAgreesWithPiecesReaching) {
-    std::vector<Board> positions;
-    collect(boardFromFen(GetParam().fen), GetParam().depth, positions);
+    std::vector<Board> positions = positionsWithin(boardFromFen(GetParam().fen), GetParam().depth);
     for (const Board& position : positions) {
-        for (Square target = 0; target < 64; ++target) {
+        for (Square target = A8; target <= H1; ++target) {
             for (ColorType colour : {White, Black}) {
                 Square list[MaxReaching];
                 const int n = piecesReaching(position, target, colour, list);
@@ -167,7 +152,7 @@ TEST_P(LegalityTree, ReachingOfKindAgreesWithPiecesReaching) {
                             expected.set(list[i]);
                     ASSERT_EQ(squareNames(reachingOfKind(position, target, colour, kind)),
                               squareNames(expected))
-                        << GetParam().fen << " " << squareName(target) << " kind " << kind;
+                        << GetParam().fen << " " << squareName(target) << " kind " << int{kind};
                 }
             }
         }
@@ -176,14 +161,15 @@ TEST_P(LegalityTree, ReachingOfKindAgreesWithPiecesReaching) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, LegalityTree, ::testing::ValuesIn(Trees));
 
-// reset copies the initial position it built once; the copy is the position a full rebuild gives.
+// reset copies the initial position the compiler built; the copy is the position a full rebuild
+// gives.
 TEST(ResetFastPath, ResetAfterPlayEqualsTheInitialPositionRebuilt) {
     Board b = boardFromFen("r3k2r/8/8/8/3pPp2/8/8/R3K1R1 b Qkq e3 0 1");
     b.checkStatus();
     b.reset();
     Board rebuilt = b;
     const Board start = boardFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    for (Square s = 0; s < 64; ++s) rebuilt.contents[s] = start.contents[s];
+    for (Square s = A8; s <= H1; ++s) rebuilt.contents[s] = start.contents[s];
     rebuilt.sideToMove = White;
     rebuilt.enPassantSquare[White] = rebuilt.enPassantSquare[Black] = InvalidSquare;
     rebuilt.castleStatus[White] = rebuilt.castleStatus[Black] = CanCastleBoth;

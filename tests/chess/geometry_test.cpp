@@ -12,16 +12,24 @@ TEST(Geometry, ShortRangeTables) {
     EXPECT_EQ(squareNames(KnightAttacks[sq("a8")]), (std::vector<std::string>{"c7", "b6"}));
     EXPECT_EQ(squareNames(KingAttacks[sq("h1")]), (std::vector<std::string>{"g2", "h2", "g1"}));
     for (int i = 0; i < 8; ++i) EXPECT_NE(KnightTargets[sq("e4")][i], EndOfList);
-    EXPECT_EQ(squareNames(PawnAttacks[sq("e4")][White]), (std::vector<std::string>{"d3", "f3"}));
-    EXPECT_EQ(squareNames(PawnAttacks[sq("a4")][Black]), (std::vector<std::string>{"b5"}));
-    EXPECT_TRUE(PawnAttacks[sq("a8")][Black].isEmpty());
-    EXPECT_EQ(squareNames(DiagonalA1H8[sq("a8")]), (std::vector<std::string>{"a8"}));
-    EXPECT_EQ(DiagonalA8H1[sq("a8")].count(), 8);
-    EXPECT_TRUE(DiagonalA8H1[sq("a8")].isSet(sq("h1")));
-    EXPECT_EQ(FileMask[8].count(), 8);
-    EXPECT_TRUE(FileMask[8].isSet(sq("h1")));
-    EXPECT_TRUE(RankMask[8].isSet(sq("a1")));
-    EXPECT_TRUE(RankMask[1].isSet(sq("h8")));
+    // What a pawn attacks, and where the pawns that attack a square stand.
+    EXPECT_EQ(squareNames(PawnAttacks[White][sq("e4")]), (std::vector<std::string>{"d5", "f5"}));
+    EXPECT_EQ(squareNames(PawnAttacks[Black][sq("a5")]), (std::vector<std::string>{"b4"}));
+    EXPECT_EQ(squareNames(PawnAttackers[White][sq("e4")]), (std::vector<std::string>{"d3", "f3"}));
+    EXPECT_EQ(squareNames(PawnAttackers[Black][sq("a4")]), (std::vector<std::string>{"b5"}));
+    EXPECT_TRUE(PawnAttackers[Black][sq("a8")].isEmpty());
+    EXPECT_EQ(StepAttackers[Black][Pawn][sq("a4")], PawnAttackers[Black][sq("a4")]);
+    EXPECT_EQ(StepAttackers[White][Knight][sq("a8")], KnightAttacks[sq("a8")]);
+    EXPECT_TRUE(StepAttackers[White][Queen][sq("a8")].isEmpty());
+    EXPECT_EQ(squareNames(lineMask(sq("a8"), Line::A1H8)), (std::vector<std::string>{"a8"}));
+    EXPECT_EQ(lineMask(sq("a8"), Line::A8H1).count(), 8);
+    EXPECT_TRUE(lineMask(sq("a8"), Line::A8H1).isSet(sq("h1")));
+    EXPECT_EQ(FileMask[7].count(), 8);
+    EXPECT_TRUE(FileMask[7].isSet(sq("h1")));
+    EXPECT_TRUE(RankMask[0].isSet(sq("a1")));
+    EXPECT_TRUE(RankMask[7].isSet(sq("h8")));
+    EXPECT_EQ(lineMask(sq("e4"), Line::Rank), RankMask[3]);
+    EXPECT_EQ(lineMask(sq("e4"), Line::File), FileMask[4]);
 }
 
 TEST(Geometry, TargetOrder) {
@@ -53,9 +61,9 @@ TEST(Geometry, Direction) {
 // The line of two squares is the line of the step between them, and None where there is no
 // step; along None there are no squares. The shared line split by slider is that same line.
 TEST(Geometry, LineBetweenIsTheLineOfTheStep) {
-    for (Square a = 0; a < 64; ++a) {
+    for (Square a = A8; a <= H1; ++a) {
         EXPECT_TRUE(lineMask(a, Line::None).isEmpty()) << a;
-        for (Square b = 0; b < 64; ++b) {
+        for (Square b = A8; b <= H1; ++b) {
             const int d = Direction[a][b];
             const Line line = LineBetween[a][b];
             ASSERT_EQ(line, d == 0 ? Line::None : lineOf(d)) << a << " " << b;
@@ -78,10 +86,6 @@ TEST(Geometry, RotationsAreBijections) {
         EXPECT_EQ(Unrotate90[Rotate90[s]], s);
         EXPECT_EQ(UnrotateA1H8[RotateA1H8[s] / 8][RotateA1H8[s] % 8], s);
         EXPECT_EQ(UnrotateA8H1[RotateA8H1[s] / 8][RotateA8H1[s] % 8], s);
-        const MaskRecord& m = MaskRecords[s];
-        EXPECT_EQ(m.mask, SquareMask[s]);
-        EXPECT_EQ(m.clearMask90, ~m.mask90);
-        EXPECT_EQ(m.maskA8H1, SquareMask[RotateA8H1[s]]);
     }
     for (int i = 0; i < 64; ++i) EXPECT_TRUE(seen90[i] && seenA[i] && seenB[i]);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Unrotate90[i], 8 * i + 7);
@@ -104,10 +108,10 @@ TEST(Geometry, BlockerPatterns) {
 
 TEST(Geometry, DiagonalLookupExamples) {
     Board b = boardFromFen("K7/8/8/8/8/8/8/7k w - - 0 1");  // pieces on a8 and h1 only
-    EXPECT_EQ(squareNames(lineBlockers(sq("d5"), Line::A8H1, b.occupancy())),
+    EXPECT_EQ(squareNames(lineBlockers(sq("d5"), Line::A8H1, b.occupancy)),
               (std::vector<std::string>{"a8", "h1"}));
     b = boardFromFen("K7/1p6/8/8/8/8/8/7k w - - 0 1");
-    EXPECT_EQ(squareNames(lineBlockers(sq("d5"), Line::A8H1, b.occupancy())),
+    EXPECT_EQ(squareNames(lineBlockers(sq("d5"), Line::A8H1, b.occupancy)),
               (std::vector<std::string>{"b7", "h1"}));
 }
 
@@ -125,7 +129,7 @@ static Bitboard walkBlocker(uint64_t occupancy, Square s, int step) {
 static Bitboard rotate(uint64_t occupancy, const std::array<int, 64>& map) {
     Bitboard r;
     for (int s = 0; s < 64; ++s)
-        if ((occupancy >> s) & 1) r.set(map[s]);
+        if ((occupancy >> s) & 1) r.set(static_cast<Square>(map[s]));
     return r;
 }
 
@@ -145,7 +149,7 @@ TEST(Geometry, LineLookupsAgreeWithRayWalk) {
              {Way{Line::Rank, 1}, Way{Line::File, 8}, Way{Line::A1H8, 7}, Way{Line::A8H1, 9}}) {
             EXPECT_EQ(lineOf(way.step), way.line);
             EXPECT_EQ(lineOf(-way.step), way.line);
-            for (Square s = 0; s < 64; ++s) {
+            for (Square s = A8; s <= H1; ++s) {
                 const Bitboard walked =
                     walkBlocker(occupancy, s, -way.step) | walkBlocker(occupancy, s, way.step);
                 ASSERT_EQ(lineBlockers(s, way.line, occ), walked)
@@ -157,15 +161,4 @@ TEST(Geometry, LineLookupsAgreeWithRayWalk) {
             }
         }
     }
-}
-
-TEST(Geometry, InitialisingTwiceIsHarmless) {
-    const Board b = boardFromFen("K7/1p6/8/8/8/8/8/7k w - - 0 1");
-    const Bitboard knight = KnightAttacks[sq("e4")];
-    const Bitboard diagonal = lineBlockers(sq("d5"), Line::A8H1, b.occupancy());
-    initMasks();
-    initGeometry();
-    EXPECT_EQ(KnightAttacks[sq("e4")], knight);
-    EXPECT_EQ(lineBlockers(sq("d5"), Line::A8H1, b.occupancy()), diagonal);
-    EXPECT_EQ(FileMask[1].count(), 8);
 }

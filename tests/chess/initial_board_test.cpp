@@ -4,14 +4,16 @@
 
 #include <cstring>
 
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "notation/san_reader.h"
 
 // The fields fill the record without padding, so equal bytes are equal fields.
-static_assert(sizeof(Board) == sizeof(Board::contents) + 7 * sizeof(int) + sizeof(HashCode) +
-                                   sizeof(int) + 16 * sizeof(Bitboard));
+static_assert(sizeof(Board) == sizeof(Board::contents) + sizeof(Board::pieces) +
+                                   sizeof(Board::occupied) + sizeof(Occupancy) + sizeof(HashCode) +
+                                   sizeof(Board::kingSquare) + sizeof(Board::enPassantSquare) +
+                                   sizeof(Board::castleStatus) + sizeof(ColorType) +
+                                   sizeof(CheckStatus));
 
 static bool sameBoard(const Board& a, const Board& b) {
     return std::memcmp(&a, &b, sizeof(Board)) == 0;
@@ -30,15 +32,23 @@ static Board playedBoard() {
 }
 
 TEST(InitialBoardTest, CopyingItIsConstructingOrResettingABoard) {
-    initMasks();
-    initGeometry();
     const Board fresh;
-    EXPECT_TRUE(sameBoard(initialBoard(), fresh));
+    EXPECT_TRUE(sameBoard(InitialBoard, fresh));
 
     Board reset = playedBoard();
     reset.reset();
     Board copied = playedBoard();
-    copied = initialBoard();
+    copied = InitialBoard;
     EXPECT_TRUE(sameBoard(copied, reset));
     EXPECT_TRUE(sameBoard(copied, fresh));
+}
+
+// The position the compiler built is the one rebuilt from its squares at run time.
+TEST(InitialBoardTest, EqualsTheInitialPositionRebuilt) {
+    Board rebuilt = InitialBoard;
+    rebuilt.rebuild();
+    EXPECT_TRUE(sameBoard(rebuilt, InitialBoard));
+    EXPECT_EQ(InitialBoard.contents[E1], WhiteKing);
+    EXPECT_EQ(InitialBoard.contents[D8], BlackQueen);
+    EXPECT_EQ(InitialBoard.kingSquare[Black], E8);
 }

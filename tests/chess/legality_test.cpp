@@ -7,6 +7,7 @@
 #include "chess/make_move.h"
 #include "chess/movegen.h"
 #include "chess_test_util.h"
+#include "successors.h"
 
 TEST(Legality, Cases) {
     struct Case {
@@ -54,7 +55,7 @@ TEST(Legality, Cases) {
     };
     for (const Case& c : cases) {
         Board b = boardFromFen(c.fen);
-        const Square to = std::string(c.to) == "h9" ? 64 : sq(c.to);
+        const Square to = std::string(c.to) == "h9" ? static_cast<Square>(64) : sq(c.to);
         const HashCode before = b.hashCode;
         EXPECT_EQ(isLegal(b, sq(c.from), to), c.expected) << c.fen << " " << c.from << c.to;
         EXPECT_EQ(b.hashCode, before);
@@ -63,7 +64,7 @@ TEST(Legality, Cases) {
     Board b;
     EXPECT_EQ(isLegal(b, InvalidSquare, sq("e4")), 0);
     EXPECT_EQ(isLegal(b, sq("e2"), InvalidSquare), 0);
-    EXPECT_EQ(isLegal(b, -1, sq("e4")), 0);
+    EXPECT_EQ(isLegal(b, static_cast<Square>(255), sq("e4")), 0);
 }
 
 TEST(Legality, EnPassantOnlyOnTheNextMove) {
@@ -91,11 +92,11 @@ static const char* const AgreementPositions[] = {
 // answer from isLegal as from the full generation, and isPieceTarget agrees with pieceTargets.
 TEST(Legality, FastPathAgreesWithGeneration) {
     auto compare = [](Board& b) {
-        for (Square from = 0; from < 64; ++from) {
-            if (b.contents[from] == 0) continue;
+        for (Square from = A8; from <= H1; ++from) {
+            if (b.contents[from] == NoPiece) continue;
             Square targets[MaxTargets];
             const int n = pieceTargets(b, from, targets);
-            for (Square to = 0; to < 64; ++to) {
+            for (Square to = A8; to <= H1; ++to) {
                 if (colorOf(b.contents[from]) == b.sideToMove) {
                     const bool listed = std::find(targets, targets + n, to) != targets + n;
                     ASSERT_EQ(isPieceTarget(b, from, to), listed)
@@ -109,16 +110,6 @@ TEST(Legality, FastPathAgreesWithGeneration) {
     };
     for (const char* fen : AgreementPositions) {
         SCOPED_TRACE(fen);
-        Board root = boardFromFen(fen);
-        compare(root);
-        Move moves[MaxMoves];
-        const int count = MoveGenerator(root).generateAllMoves(moves);
-        for (int i = 0; i < count; ++i) {
-            if (!isLegal(root, moves[i].from, moves[i].to)) continue;
-            Board next = root;
-            doMove(next, moves[i]);
-            SCOPED_TRACE(squareName(moves[i].from) + squareName(moves[i].to));
-            compare(next);
-        }
+        for (Board& position : withLegalSuccessors(boardFromFen(fen))) compare(position);
     }
 }

@@ -8,7 +8,8 @@
 // Plays moves given as square pairs ("e2e4", "a7a8q"), built the way the callers build them.
 static void play(Board& b, std::initializer_list<const char*> moves) {
     for (const char* text : moves) {
-        const int promotion = text[4] ? pieceFromLetter(static_cast<char>(text[4] - 32)) : 7;
+        const PieceType promotion =
+            text[4] ? pieceFromLetter(static_cast<char>(text[4] - 32)) : InvalidPiece;
         doMove(b, createMove(b, sq(text), sq(text + 2), promotion));
         ASSERT_TRUE(matchesRebuild(b)) << text;
         ASSERT_EQ(b.cachedCheckStatus, CheckNotComputed);
@@ -39,9 +40,9 @@ TEST(DoMove, EnPassantCaptureEmptiesThePassedPawnsSquare) {
     doMove(b, m);
     EXPECT_TRUE(matchesRebuild(b));
     EXPECT_EQ(b.contents[sq("d5")], 0);
-    EXPECT_FALSE(b.pawns[Black].isSet(sq("d5")));
+    EXPECT_FALSE(b.pieces.pawns(Black).isSet(sq("d5")));
     EXPECT_FALSE(b.occupied[Black].isSet(sq("d5")));
-    EXPECT_FALSE(b.allOccupied.isSet(sq("d5")));
+    EXPECT_FALSE(b.occupancy.all.isSet(sq("d5")));
     EXPECT_EQ(b.contents[sq("d6")], makePiece(Pawn, White));
     const HashCode expected = before ^ PieceKeys[sq("e5")][9] ^ PieceKeys[sq("d6")][9] ^
                               PieceKeys[sq("d5")][1] ^ EnPassantKeys[sq("d5")] ^ EnPassantKeys[0];
@@ -98,10 +99,10 @@ TEST(DoMove, PromotionWithCapture) {
     const HashCode before = b.hashCode;
     play(b, {"a7b8q"});
     EXPECT_EQ(b.contents[sq("b8")], makePiece(Queen, White));
-    EXPECT_TRUE(b.rookMovers[White].isSet(sq("b8")));
-    EXPECT_TRUE(b.bishopMovers[White].isSet(sq("b8")));
-    EXPECT_TRUE(b.rookMovers[Black].isEmpty());
-    EXPECT_TRUE(b.pawns[White].isEmpty());
+    EXPECT_TRUE(b.pieces.rookMovers(White).isSet(sq("b8")));
+    EXPECT_TRUE(b.pieces.bishopMovers(White).isSet(sq("b8")));
+    EXPECT_TRUE(b.pieces.rookMovers(Black).isEmpty());
+    EXPECT_TRUE(b.pieces.pawns(White).isEmpty());
     const HashCode expected =
         before ^ PieceKeys[sq("a7")][9] ^ PieceKeys[sq("b8")][13] ^ PieceKeys[sq("b8")][4];
     EXPECT_EQ(b.hashCode.value() >> 1, expected.value() >> 1);
@@ -109,5 +110,5 @@ TEST(DoMove, PromotionWithCapture) {
     Board under = boardFromFen("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     play(under, {"a7b8n"});
     EXPECT_EQ(under.contents[sq("b8")], makePiece(Knight, White));
-    EXPECT_TRUE(under.knights[White].isSet(sq("b8")));
+    EXPECT_TRUE(under.pieces.knights(White).isSet(sq("b8")));
 }

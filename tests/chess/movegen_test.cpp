@@ -10,11 +10,11 @@
 #include "chess/movegen.h"
 #include "chess/square_lists.h"
 #include "chess_test_util.h"
+#include "successors.h"
 
 static std::string moveText(const Move& m) {
     std::string s = squareName(m.from) + squareName(m.to);
-    if (m.promotion != InvalidPiece)
-        s += static_cast<char>(pieceLetter(static_cast<PieceType>(m.promotion)) + 32);
+    if (m.promotion != InvalidPiece) s += static_cast<char>(pieceLetter(m.promotion) + 32);
     return s;
 }
 
@@ -255,19 +255,21 @@ TEST(MoveGeneration, TwoHundredEighteenMoves) {
 static int walkedPiecesReaching(const Board& b, Square s, ColorType colour, Square* out) {
     int n = 0;
     const Piece pawn = makePiece(Pawn, colour);
-    auto holds = [&](Square t, Piece p) { return t >= 0 && t <= 63 && b.contents[t] == p; };
-    if (b.contents[s] == 0) {
-        const Square behind = colour == White ? s + 8 : s - 8;
-        if (holds(behind, pawn)) out[n++] = behind;
-        const Square twoBehind = colour == White ? s + 16 : s - 16;
-        if (rankFor(s, colour) == 4 && b.contents[behind] == 0 && holds(twoBehind, pawn))
-            out[n++] = twoBehind;
-    } else if (rankFor(s, colour) != 1) {
+    // Square numbers are worked with as integers here, so that a step may leave the board.
+    auto holds = [&](int t, Piece p) { return t >= 0 && t <= 63 && b.contents[t] == p; };
+    auto add = [&](int t) { out[n++] = static_cast<Square>(t); };
+    if (b.contents[s] == NoPiece) {
+        const int behind = colour == White ? s + 8 : s - 8;
+        if (holds(behind, pawn)) add(behind);
+        const int twoBehind = colour == White ? s + 16 : s - 16;
+        if (relativeRank(colour, s) == 3 && b.contents[behind] == NoPiece && holds(twoBehind, pawn))
+            add(twoBehind);
+    } else if (relativeRank(colour, s) != 0) {
         const int first = colour == White ? 9 : -9, second = colour == White ? 7 : -7;
-        const bool firstOk = colour == White ? FileOf[s] != 8 : FileOf[s] != 1;
-        const bool secondOk = colour == White ? FileOf[s] != 1 : FileOf[s] != 8;
-        if (firstOk && holds(s + first, pawn)) out[n++] = s + first;
-        if (secondOk && holds(s + second, pawn)) out[n++] = s + second;
+        const bool firstOk = colour == White ? fileOf(s) != 7 : fileOf(s) != 0;
+        const bool secondOk = colour == White ? fileOf(s) != 0 : fileOf(s) != 7;
+        if (firstOk && holds(s + first, pawn)) add(s + first);
+        if (secondOk && holds(s + second, pawn)) add(s + second);
     }
     for (int i = 0; i < 8 && KnightTargets[s][i] != EndOfList; ++i)
         if (b.contents[KnightTargets[s][i]] == makePiece(Knight, colour))
@@ -279,7 +281,7 @@ static int walkedPiecesReaching(const Board& b, Square s, ColorType colour, Squa
              {std::pair{&DiagonalRays[s][j], Bishop}, std::pair{&StraightRays[s][j], Rook}}) {
             for (int i = 0; i < 8 && (*ray)[i] != EndOfList; ++i) {
                 const Piece p = b.contents[(*ray)[i]];
-                if (p == 0) continue;
+                if (p == NoPiece) continue;
                 if (p == makePiece(mover, colour) || p == makePiece(Queen, colour))
                     out[n++] = (*ray)[i];
                 break;
@@ -287,25 +289,6 @@ static int walkedPiecesReaching(const Board& b, Square s, ColorType colour, Squa
         }
     }
     return n;
-}
-
-static void comparePiecesReaching(Board& b, int depth) {
-    for (Square s = 0; s < 64; ++s)
-        for (ColorType colour : {Black, White}) {
-            Square fast[MaxReaching], walked[MaxReaching];
-            const int n = piecesReaching(b, s, colour, fast);
-            const int m = walkedPiecesReaching(b, s, colour, walked);
-            ASSERT_EQ(squareNames(fast, n), squareNames(walked, m)) << squareName(s) << colour;
-        }
-    if (depth == 0) return;
-    Move moves[MaxMoves];
-    const int count = MoveGenerator(b).generateAllMoves(moves);
-    for (int i = 0; i < count; ++i) {
-        if (!isLegal(b, moves[i].from, moves[i].to)) continue;
-        Board next = b;
-        doMove(next, moves[i]);
-        comparePiecesReaching(next, depth - 1);
-    }
 }
 
 TEST(MoveGeneration, PiecesReachingAgreesWithRayWalk) {
@@ -317,7 +300,14 @@ TEST(MoveGeneration, PiecesReachingAgreesWithRayWalk) {
     };
     for (const char* fen : fens) {
         SCOPED_TRACE(fen);
-        Board b = boardFromFen(fen);
-        comparePiecesReaching(b, 2);
+        for (const Board& b : positionsWithin(boardFromFen(fen), 2))
+            for (Square s = A8; s <= H1; ++s)
+                for (ColorType colour : {Black, White}) {
+                    Square fast[MaxReaching], walked[MaxReaching];
+                    const int n = piecesReaching(b, s, colour, fast);
+                    const int m = walkedPiecesReaching(b, s, colour, walked);
+                    ASSERT_EQ(squareNames(fast, n), squareNames(walked, m))
+                        << squareName(s) << int{colour};
+                }
     }
 }

@@ -17,8 +17,8 @@ Board boardAfter(const std::string& uciMoves) {
     Board board;
     std::istringstream words(uciMoves);
     for (std::string uci; words >> uci;) {
-        const int promotion = uci.size() > 4 ? pieceFromLetter(static_cast<char>(uci[4] - 32))
-                                             : static_cast<int>(InvalidPiece);
+        const PieceType promotion =
+            uci.size() > 4 ? pieceFromLetter(static_cast<char>(uci[4] - 32)) : InvalidPiece;
         doMove(board, createMove(board, sq(uci.substr(0, 2).c_str()), sq(uci.substr(2, 2).c_str()),
                                  promotion));
     }
@@ -61,7 +61,7 @@ TEST(PolyglotKey, ThePiecesChangeOfAMoveKeepsThePiecesKey) {
     std::uint64_t pieces = polyglotPiecesKey(board);
     std::istringstream words(moves);
     for (std::string uci; words >> uci;) {
-        const int promotion = uci.size() > 4 ? Queen : static_cast<int>(InvalidPiece);
+        const PieceType promotion = uci.size() > 4 ? Queen : InvalidPiece;
         const Move move = createMove(board, sq(uci.substr(0, 2).c_str()),
                                      sq(uci.substr(2, 2).c_str()), promotion);
         pieces ^= polyglotPiecesChange(board, move);
@@ -88,8 +88,8 @@ TEST(PolyglotKey, MoveCodesCountFromA1AndCastleOntoTheRook) {
     for (const Case& c : cases) {
         Board board = boardAfter(c.before);
         const std::string uci = c.uci;
-        const int promotion = uci.size() > 4 ? pieceFromLetter(static_cast<char>(uci[4] - 32))
-                                             : static_cast<int>(InvalidPiece);
+        const PieceType promotion =
+            uci.size() > 4 ? pieceFromLetter(static_cast<char>(uci[4] - 32)) : InvalidPiece;
         const Move move =
             createMove(board, sq(uci.substr(0, 2).c_str()), sq(uci.substr(2, 2).c_str()), promotion);
         EXPECT_EQ(polyglotMoveCode(board, move), c.code) << c.uci;

@@ -4,38 +4,52 @@
 #include "chess/board.h"
 #include "chess/geometry.h"
 #include "chess/move.h"
+#include "chess/pawn_rules.h"
 #include "chess/types.h"
 #include "chess_test_util.h"
 
-TEST(Primitives, SquareNumberingAndTables) {
-    EXPECT_EQ(sq("a8"), 0);
-    EXPECT_EQ(sq("h8"), 7);
-    EXPECT_EQ(sq("a1"), 56);
-    EXPECT_EQ(sq("h1"), 63);
-    EXPECT_EQ(FileOf[sq("e4")], 5);
-    EXPECT_EQ(RowOf[sq("e4")], 5);
-    EXPECT_EQ(SquareColor[sq("a8")], White);
-    EXPECT_EQ(SquareColor[sq("h1")], White);
-    EXPECT_EQ(SquareColor[sq("a1")], Black);
-    EXPECT_EQ(SquareColor[sq("h8")], Black);
-    EXPECT_EQ(sq("e2") + 8 * PawnDirection[White], sq("e3"));
-    EXPECT_EQ(sq("e7") + 8 * PawnDirection[Black], sq("e6"));
+// The numbering (a8 = 0 ... h1 = 63) and the one file and rank scheme, both counted from 0.
+TEST(Primitives, SquareNumberingAndCoordinates) {
+    struct Case {
+        const char* name;
+        int number, file, rank;
+    };
+    const Case cases[] = {{"a8", 0, 0, 7},  {"h8", 7, 7, 7},  {"a1", 56, 0, 0},
+                          {"h1", 63, 7, 0}, {"e4", 36, 4, 3}, {"b7", 9, 1, 6}};
+    for (const Case& c : cases) {
+        const Square s = sq(c.name);
+        EXPECT_EQ(int{s}, c.number) << c.name;
+        EXPECT_EQ(fileOf(s), c.file) << c.name;
+        EXPECT_EQ(rankOf(s), c.rank) << c.name;
+        EXPECT_EQ(squareAt(c.file, c.rank), s) << c.name;
+    }
+    for (Square s = A8; s <= H1; ++s) EXPECT_EQ(squareAt(fileOf(s), rankOf(s)), s);
+    EXPECT_EQ(pawnStep(White, sq("e2")), sq("e3"));
+    EXPECT_EQ(pawnStep(Black, sq("e7")), sq("e6"));
+    EXPECT_EQ(pawnStepBack(White, sq("e3")), sq("e2"));
+    EXPECT_EQ(pawnStepBack(Black, sq("e6")), sq("e7"));
 }
 
-TEST(Primitives, RankForSide) {
-    EXPECT_EQ(rankFor(sq("a8"), White), 8);
-    EXPECT_EQ(rankFor(sq("a8"), Black), 1);
-    EXPECT_EQ(rankFor(sq("e2"), White), 2);
-    EXPECT_EQ(rankFor(sq("e7"), Black), 2);
+TEST(Primitives, RanksAndSquaresAsASideSeesThem) {
+    EXPECT_EQ(relativeRank(White, sq("a8")), LastRank);
+    EXPECT_EQ(relativeRank(Black, sq("a8")), 0);
+    EXPECT_EQ(relativeRank(White, sq("e2")), PawnStartRank);
+    EXPECT_EQ(relativeRank(Black, sq("e7")), PawnStartRank);
+    EXPECT_EQ(relativeRank(Black, sq("e5")), DoubleAdvanceRank);
+    EXPECT_EQ(relativeSquare(Black, E1), E8);
+    EXPECT_EQ(relativeSquare(Black, A2), A7);
+    EXPECT_EQ(relativeSquare(White, A2), A2);
     EXPECT_EQ(oppositeColor(White), Black);
     EXPECT_EQ(oppositeColor(Black), White);
 }
 
 TEST(Primitives, PieceCodes) {
-    EXPECT_EQ(makePiece(Empty, White), 0);
-    EXPECT_EQ(makePiece(Empty, Black), 0);
+    EXPECT_EQ(makePiece(Empty, White), NoPiece);
+    EXPECT_EQ(makePiece(Empty, Black), NoPiece);
     EXPECT_EQ(makePiece(Pawn, White), 9);
+    EXPECT_EQ(makePiece(Pawn, White), WhitePawn);
     EXPECT_EQ(makePiece(King, Black), 6);
+    EXPECT_EQ(makePiece(King, Black), BlackKing);
     for (int t = Pawn; t <= King; ++t)
         for (int c = 0; c < 2; ++c) {
             const Piece p = makePiece(static_cast<PieceType>(t), static_cast<ColorType>(c));
@@ -55,19 +69,29 @@ TEST(Primitives, FirstSquare) {
         std::initializer_list<int> squares;
         Square first;
     };
-    const Case cases[] = {{{}, InvalidSquare}, {{0}, 0},   {{31}, 31},
-                          {{32}, 32},          {{63}, 63}, {{5, 40}, 5}};
+    const Case cases[] = {{{}, InvalidSquare}, {{0}, A8},  {{31}, H5},
+                          {{32}, A4},          {{63}, H1}, {{5, 40}, F8}};
     for (const Case& c : cases) {
         Bitboard b;
-        for (int s : c.squares) b.set(s);
+        for (int s : c.squares) b.set(static_cast<Square>(s));
         EXPECT_EQ(b.firstSquare(), c.first);
     }
+}
+
+// Taking the highest square repeatedly walks the set downwards.
+TEST(Primitives, PopLastWalksDownwards) {
+    Bitboard b = setOf({"a8", "e4", "h1", "d5"});
+    std::vector<std::string> walked;
+    for (Square s = b.popLast(); s != InvalidSquare; s = b.popLast())
+        walked.push_back(squareName(s));
+    EXPECT_EQ(walked, (std::vector<std::string>{"h1", "e4", "d5", "a8"}));
+    EXPECT_TRUE(b.isEmpty());
 }
 
 // The lowest square equals a plain scan for every 16-bit pattern in each quarter of the set.
 TEST(Primitives, FirstSquareIsTheLowestSetSquare) {
     auto scan = [](uint64_t v) -> Square {
-        for (Square s = 0; s < 64; ++s)
+        for (Square s = A8; s <= H1; ++s)
             if ((v >> s) & 1) return s;
         return InvalidSquare;
     };
@@ -96,7 +120,7 @@ TEST(Primitives, BitboardSetOperations) {
 }
 
 TEST(Primitives, MoveLayout) {
-    const Move m{12, 28, 7, Pawn, Knight, Promotion, 0, 0};
+    const Move m{E7, E5, InvalidPiece, Pawn, Knight, Promotion, 0, 0};
     EXPECT_EQ(m.firstWord(), 12u | 28u << 8 | 7u << 16 | 1u << 24);
     EXPECT_EQ(m.secondWord(), 2u | 4u << 8);
     EXPECT_EQ(NullMove.from, InvalidSquare);
@@ -111,8 +135,9 @@ TEST(Primitives, CreateMoveClassifies) {
         const char* fen;
         const char* from;
         const char* to;
-        int promotion;
-        int moved, captured, type;
+        PieceType promotion;
+        PieceType moved, captured;
+        MoveType type;
     };
     const Case cases[] = {
         {nullptr, "e2", "e4", InvalidPiece, Pawn, Empty, Normal},
@@ -139,5 +164,5 @@ TEST(Primitives, CreateMoveClassifies) {
         EXPECT_EQ(m.moveType, c.type);
         EXPECT_EQ(m.reserved6 | m.reserved7, 0);
     }
-    EXPECT_EQ(createMove(initial, InvalidSquare, 0, 3), NullMove);
+    EXPECT_EQ(createMove(initial, InvalidSquare, A8, Bishop), NullMove);
 }

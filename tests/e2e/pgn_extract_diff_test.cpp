@@ -27,7 +27,6 @@
 
 #include "book/description.h"
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
@@ -310,8 +309,6 @@ static void compareOn(const char* name) {
     const std::string path = std::string(GAMESIFT_CORPUS_DIR) + "/" + name;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus at " << path;
     if (!std::filesystem::exists(PgnExtract)) GTEST_SKIP() << "pgn-extract is not installed";
-    initMasks();
-    initGeometry();
 
     const std::string dir = makeTempDirectory();
     const std::string referencePath = dir + "/reference.pgn";

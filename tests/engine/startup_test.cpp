@@ -100,7 +100,7 @@ TEST(StartUp, PresetsTheEngineTables) {
     ASSERT_TRUE(dir.ok());
     for (auto& table : moveSlotTables) {
         for (Move& slot : table) {
-            slot = Move{1, 2, 3, 4, 5, 1, 0, 0};
+            slot = Move{B8, C8, Bishop, Rook, Queen, KCastle, 0, 0};
         }
     }
     for (auto& table : counterTables) {

@@ -50,20 +50,16 @@ std::string writtenInSteps(const Board& board, const Move& move) {
 int compareMarks(const char* fen) {
     Board root = boardFromFen(fen);
     int mates = 0;
-    auto check = [&](Board& b) {
-        Move moves[MaxMoves];
-        const int count = MoveGenerator(b).generateAllMoves(moves);
-        for (int i = 0; i < count; ++i) {
-            if (!isLegal(b, moves[i].from, moves[i].to)) continue;
-            const std::string expected = expectedMark(b, moves[i]);
-            EXPECT_EQ(writtenMark(b, moves[i]), expected) << fen << " " << describe(moves[i]);
+    for (Board& position : withLegalSuccessors(root)) {
+        for (const Move& move : legalMoves(position)) {
+            const std::string expected = expectedMark(position, move);
+            EXPECT_EQ(writtenMark(position, move), expected) << fen << " " << describe(move);
             char whole[20];
-            writeSan(b, moves[i], whole);
-            EXPECT_EQ(writtenInSteps(b, moves[i]), whole) << fen << " " << describe(moves[i]);
+            writeSan(position, move, whole);
+            EXPECT_EQ(writtenInSteps(position, move), whole) << fen << " " << describe(move);
             mates += expected == "#";
         }
-    };
-    for (Board& position : withLegalSuccessors(root)) check(position);
+    }
     return mates;
 }
 

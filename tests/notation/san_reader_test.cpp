@@ -263,18 +263,6 @@ TEST(ReadCastling, NeedsTheExactNormalisedText) {
         EXPECT_EQ(readCastling(board, text, White), NullMove) << text;
 }
 
-TEST(SquareFromText, ReadsLowerCaseFileAndRankOnly) {
-    EXPECT_EQ(squareFromText("a8"), 0);
-    EXPECT_EQ(squareFromText("h8"), 7);
-    EXPECT_EQ(squareFromText("a1"), 56);
-    EXPECT_EQ(squareFromText("h1"), 63);
-    EXPECT_EQ(squareFromText("e4x"), 36);
-    for (const char* text : {"", "e", "e0", "e9", "i1", "A1", "E4", "4e",
-                             "\xe5"
-                             "4"})
-        EXPECT_EQ(squareFromText(text), InvalidSquare) << text;
-}
-
 // Every prefix of these tokens is read from a buffer exactly its size, so that a read past the
 // terminator shows under the address sanitizer.
 TEST(ReadSan, NeverReadsPastTheEndOfTheText) {
@@ -323,10 +311,9 @@ TEST(ReadSan, AMoveKnownLegalIsLegal) {
         for (char r = '1'; r <= '8'; ++r) hints.push_back(std::string(1, r));
         for (const std::string& hint : hints)
             for (const char* capture : {"", "x"})
-                for (Square to = 0; to < 64; ++to)
+                for (Square to = A8; to <= H1; ++to)
                     for (const char* promotion : {"", "=Q"}) {
-                        const std::string square = {static_cast<char>('a' + to % 8),
-                                                    static_cast<char>('8' - to / 8)};
+                        const std::string square = {fileLetter(to), rankDigit(to)};
                         texts.push_back(piece + hint + capture + square + promotion);
                     }
     }

@@ -111,8 +111,6 @@ static RoundTripCounts walkGames(std::istream& in) {
 }
 
 TEST(SanRoundTrip, WalkHandlesTheFormsOfAGameFile) {
-    initMasks();
-    initGeometry();
     std::istringstream games(
         "[Event \"a\"]\n[Result \"1-0\"]\n\n"
         "1.e4 {a comment} e5 2. Nf3 (2. f4 exf4) Nc6 $1 3.Bb5 a6 ; to the end\n"
@@ -129,8 +127,6 @@ TEST(SanRoundTrip, EveryMoveOfTheMastersCollection) {
     const std::string path = std::string(GAMESIFT_CORPUS_DIR) + "/masters.pgn";
     std::ifstream in(path);
     if (!in) GTEST_SKIP() << path << " is absent";
-    initMasks();
-    initGeometry();
     const RoundTripCounts counts = walkGames(in);
     std::printf(
         "round trip: %ld games, %ld moves checked, %ld games stopped at an unreadable move\n",

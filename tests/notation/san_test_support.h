@@ -6,7 +6,6 @@
 
 #include "chess/board.h"
 #include "chess/fen.h"
-#include "chess/geometry.h"
 #include "chess/move.h"
 #include "chess/types.h"
 #include "notation/san_reader.h"
@@ -15,10 +14,8 @@
 
 inline constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// The board for a FEN text, with the geometry tables ready.
+// The board for a FEN text.
 inline Board boardFromFen(const char* fen) {
-    initMasks();
-    initGeometry();
     Board board;
     std::string error;
     EXPECT_TRUE(loadFen(board, fen, &error)) << fen << ": " << error;
@@ -30,7 +27,7 @@ inline Move moveFromCoordinates(const Board& board, const char* text) {
     if (text[0] == '-') return NullMove;
     const Square from = squareFromText(text);
     const Square to = squareFromText(text + 2);
-    int promotion = InvalidPiece;
+    PieceType promotion = InvalidPiece;
     if (text[4] != '\0') promotion = pieceFromLetter(static_cast<char>(text[4] - 'a' + 'A'));
     return createMove(board, from, to, promotion);
 }
@@ -38,12 +35,12 @@ inline Move moveFromCoordinates(const Board& board, const char* text) {
 // Coordinates of a move for failure messages.
 inline std::string describe(const Move& move) {
     if (move.from == InvalidSquare) return "null";
-    if (move.from > 63 || move.to > 63) return "bad squares";
+    if (move.from > H1 || move.to > H1) return "bad squares";
     std::string text;
-    text += static_cast<char>('a' + FileOf[move.from] - 1);
-    text += static_cast<char>('9' - RowOf[move.from]);
-    text += static_cast<char>('a' + FileOf[move.to] - 1);
-    text += static_cast<char>('9' - RowOf[move.to]);
+    text += fileLetter(move.from);
+    text += rankDigit(move.from);
+    text += fileLetter(move.to);
+    text += rankDigit(move.to);
     text += " promotion " + std::to_string(move.promotion) + " type " +
             std::to_string(move.moveType) + " captured " + std::to_string(move.capturedPiece);
     return text;

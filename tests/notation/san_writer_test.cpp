@@ -95,14 +95,3 @@ TEST(WriteSan, TextsReadBackAsTheSameMove) {
         EXPECT_EQ(readSan(board, board.sideToMove, text), move) << c.fen << " " << text;
     }
 }
-
-TEST(SquareLetters, FileAndRankOfEverySquare) {
-    for (Square square = 0; square < 64; ++square) {
-        const char name[3] = {fileLetter(square), rankDigit(square), '\0'};
-        EXPECT_EQ(squareFromText(name), square) << name;
-    }
-    EXPECT_EQ(fileLetter(0), 'a');
-    EXPECT_EQ(rankDigit(0), '8');
-    EXPECT_EQ(fileLetter(63), 'h');
-    EXPECT_EQ(rankDigit(63), '1');
-}

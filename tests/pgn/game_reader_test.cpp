@@ -13,7 +13,6 @@
 
 #include "book/entry.h"
 #include "book/game_filter.h"
-#include "chess/geometry.h"
 
 namespace {
 
@@ -72,8 +71,6 @@ std::vector<GameSeen> readAll(const std::string& text, std::size_t chunk = 0) {
 // What a game replayed from the initial position gives with these moves (blank-separated SAN).
 GameSeen replayed(const std::string& moves, const std::string& description,
                   const std::string& notes = "", bool cut = false) {
-    initMasks();
-    initGeometry();
     Board board;
     ReplayGame replay;
     startReplay(board, replay);

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "chess/geometry.h"
 #include "chess/polyglot_key.h"
 
 // The replay keeps the check answer its move texts give for the next position: checks by bishops,
@@ -18,8 +17,6 @@ TEST(GameReplay, TheCheckAnswerKeptAfterEachMoveIsTheBoardsOwn) {
         "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#",
         "e4 f5 exf5 Kf7 Nf3 Kf6 Be2 Nc6 O-O e6 fxe6+ Kxe6 Re1 Kf7 Bc4+ d5 Bxd5+ Qxd5 Ng5+ Kg6",
     };
-    initMasks();
-    initGeometry();
     for (int maxPly : {0, 5, 40}) {
         for (const char* game : games) {
             Board board;
@@ -52,8 +49,6 @@ TEST(GameReplay, TheCheckAnswerKeptAfterEachMoveIsTheBoardsOwn) {
 TEST(GameReplay, RecordsTheBookPliesAndEveryMovesSan) {
     const std::string moves =
         "h4 g5 hxg5 h6 gxh6 Bg7 hxg7 e5 gxh8=Q e4 f4 exf3 Nxf3 Nc6 e3 d6 Be2 Be6 O-O Qd7 d3 O-O-O";
-    initMasks();
-    initGeometry();
     for (const int maxPly : {0, 9, 40}) {
         Board board;
         ReplayGame replay;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "engine/eco/eco_line.h"
 
 // More rows than the classification table's entry limit can never all be loaded.
@@ -47,9 +46,6 @@ int main(int argc, char** argv) {
     const std::string dataName = argv[1];
     std::ifstream data(dataName);
     if (!data) return fail(dataName, "cannot open");
-
-    initMasks();
-    initGeometry();
 
     std::ostringstream rows;
     std::string text, previousCode, error, badMove;
@@ -89,6 +85,5 @@ int main(int argc, char** argv) {
         if (!out.flush()) return fail(tempName, "cannot write");
     }
     if (std::rename(tempName.c_str(), outName.c_str()) != 0) return fail(outName, "cannot replace");
-    freeMasks();
     return 0;
 }

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/movegen.h"
+#include "chess/square_names.h"
 
 namespace {
 
@@ -45,9 +45,6 @@ struct Random {
     int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
 };
 
-char fileChar(Square sq) { return static_cast<char>('a' + FileOf[sq] - 1); }
-char rankChar(Square sq) { return static_cast<char>('0' + 9 - RowOf[sq]); }
-
 // SAN without the check mark. Disambiguation counts every piece of the kind that reaches the
 // square by the movement rules, pinned or not, so the text is never ambiguous to a reader that
 // ignores pins.
@@ -56,10 +53,10 @@ std::string sanOf(const Board& board, const Move& m) {
     if (m.moveType == QCastle) return "O-O-O";
     const bool capture = m.capturedPiece != Empty || m.moveType == EnPassant;
     std::string san;
-    const PieceType moved = static_cast<PieceType>(m.movedPiece);
+    const PieceType moved = m.movedPiece;
     if (moved == Pawn) {
         if (capture) {
-            san += fileChar(m.from);
+            san += fileLetter(m.from);
             san += 'x';
         }
     } else {
@@ -71,18 +68,18 @@ std::string sanOf(const Board& board, const Move& m) {
             const Square sq = reaching[i];
             if (sq == m.from || typeOf(board.contents[sq]) != moved) continue;
             rival = true;
-            sameFile |= FileOf[sq] == FileOf[m.from];
-            sameRank |= RowOf[sq] == RowOf[m.from];
+            sameFile |= fileOf(sq) == fileOf(m.from);
+            sameRank |= rankOf(sq) == rankOf(m.from);
         }
-        if (rival && (!sameFile || sameRank)) san += fileChar(m.from);
-        if (rival && sameFile) san += rankChar(m.from);
+        if (rival && (!sameFile || sameRank)) san += fileLetter(m.from);
+        if (rival && sameFile) san += rankDigit(m.from);
         if (capture) san += 'x';
     }
-    san += fileChar(m.to);
-    san += rankChar(m.to);
+    san += fileLetter(m.to);
+    san += rankDigit(m.to);
     if (m.moveType == Promotion) {
         san += '=';
-        san += pieceLetter(static_cast<PieceType>(m.promotion));
+        san += pieceLetter(m.promotion);
     }
     return san;
 }
@@ -113,7 +110,7 @@ constexpr int Value[8] = {0, 1, 3, 3, 5, 9, 0, 0};
 // How much more often than others a move is drawn: a greedy player's preferences, one ply deep.
 int weightOf(Board& board, const Move& m, int ply) {
     if (m.moveType == KCastle || m.moveType == QCastle) return 400;
-    const PieceType moved = static_cast<PieceType>(m.movedPiece);
+    const PieceType moved = m.movedPiece;
     int weight = moved == Pawn                        ? 30
                  : moved == Knight || moved == Bishop ? 25
                  : moved == King                      ? 3
@@ -221,8 +218,6 @@ int main(int argc, char** argv) {
         std::fputs("Usage: randgames COUNT SEED [MAXPLY] [--weighted]\n", stderr);
         return 2;
     }
-    initMasks();
-    initGeometry();
 
     Random random{static_cast<uint64_t>(seed)};
     const int longest = static_cast<int>(maxPly);
@@ -235,7 +230,6 @@ int main(int argc, char** argv) {
         if (!seen.insert(game.signature).second) continue;
         writeGame(game, number++);
     }
-    freeMasks();
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::perror("randgames: write");
         return 1;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "engine/eco/eco_line.h"
 #include "engine/eco/eco_row.h"
 
@@ -26,13 +25,7 @@ std::vector<EcoLine> readData() {
     return lines;
 }
 
-class EcoData : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        initMasks();
-        initGeometry();
-    }
-};
+class EcoData : public ::testing::Test {};
 
 TEST_F(EcoData, EveryRowReplaysLegallyToItsCompiledKey) {
     const std::vector<EcoLine> lines = readData();
@@ -83,8 +76,6 @@ TEST(EcoLineParse, RefusesMalformedLines) {
 }
 
 TEST(EcoLineReplay, StopsAtTheFirstIllegalOrUnreadableMove) {
-    initMasks();
-    initGeometry();
     const struct {
         const char* moves;
         const char* bad;

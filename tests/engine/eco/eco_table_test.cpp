@@ -6,14 +6,11 @@
 #include <string>
 
 #include "chess/board.h"
-#include "chess/geometry.h"
 #include "engine/eco/eco_line.h"
 
 namespace {
 
 std::uint64_t keyAfter(const char* moves) {
-    initMasks();
-    initGeometry();
     Board board;
     std::string badMove;
     EXPECT_TRUE(replayEcoMoves(board, moves, badMove)) << badMove;

@@ -6,17 +6,10 @@
 #include <set>
 #include <vector>
 
-#include "chess/geometry.h"
-
 namespace {
 
 class GameMoveListTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        initMasks();
-        initGeometry();
-    }
-
     // The list reads nothing of the board but its key, so a key is all a test position needs.
     static Board positionWithKey(uint64_t key) {
         Board board;
@@ -25,8 +18,8 @@ class GameMoveListTest : public testing::Test {
     }
 };
 
-constexpr Move E2E4 = {52, 36, 7, 9, 0, 0, 0, 0};
-constexpr Move G8F6 = {6, 21, 7, 2, 0, 0, 0, 0};
+constexpr Move E2E4 = {E2, E4, InvalidPiece, Pawn, Empty, Normal, 0, 0};
+constexpr Move G8F6 = {G8, F6, InvalidPiece, Knight, Empty, Normal, 0, 0};
 
 TEST_F(GameMoveListTest, NewListIsEmpty) {
     GameMoveList list;
@@ -37,7 +30,14 @@ TEST_F(GameMoveListTest, NewListIsEmpty) {
 TEST_F(GameMoveListTest, RecordsKeepTheirOrderPastTheFirstGrowthStep) {
     GameMoveList list;
     for (int i = 0; i < 51; ++i) {
-        const Move move = {static_cast<uint8_t>(i), static_cast<uint8_t>(63 - i), 7, 9, 1, 0, 0, 0};
+        const Move move = {static_cast<Square>(i),
+                           static_cast<Square>(63 - i),
+                           InvalidPiece,
+                           Pawn,
+                           Pawn,
+                           Normal,
+                           0,
+                           0};
         list.append(positionWithKey(0x1234567800000000ull + static_cast<uint64_t>(i) * 0x101),
                     move);
     }
@@ -62,7 +62,8 @@ TEST_F(GameMoveListTest, GamesOfEveryLengthKeepTheirRecordsAndGiveThemBack) {
         for (const int length : lengths) {
             SCOPED_TRACE(length);
             for (int i = 0; i < length; ++i) {
-                const Move move = {static_cast<uint8_t>(i % 64), 0, 7, 9, 0, 0, 0, 0};
+                const Move move = {
+                    static_cast<Square>(i % 64), A8, InvalidPiece, Pawn, Empty, Normal, 0, 0};
                 list.append(positionWithKey(0xABCD000000000000ull + static_cast<uint64_t>(i)),
                             move);
             }
