@@ -217,3 +217,27 @@ TEST_F(RealFileShapes, EscapedTagValuesGoRoundThePgnExport) {
     const ProgramRun again = runWithThreads(nullptr, {exported});
     EXPECT_EQ(again.out, first.out);
 }
+
+// pgn-extract's long algebraic output (moves with their origin squares: "e2e4", "e2-e4",
+// "e7e8q", castling as "e1g1") reads as the SAN it was made from: the same book source.
+TEST_F(RealFileShapes, LongAlgebraicReadsAsTheSanItWasMadeFrom) {
+    const std::string pgnExtract = "/usr/games/pgn-extract";
+    if (!std::ifstream(pgnExtract)) GTEST_SKIP() << "pgn-extract not installed";
+    std::vector<std::string> files = {GAMESIFT_SOURCE_DIR "/data/sample.pgn"};
+    const std::string historical = GAMESIFT_CORPUS_DIR "/historical.pgn";
+    if (std::ifstream(historical)) files.push_back(historical);
+    for (const std::string& file : files) {
+        const ProgramRun original = runWithThreads(nullptr, {"-p", "1000", file});
+        ASSERT_EQ(original.status, 0);
+        for (const char* form : {"-Wlalg", "-Whalg", "-Wuci"}) {
+            SCOPED_TRACE(file + " " + form);
+            const std::string written = dir_ + "/written.pgn";
+            const ProgramRun made = runProgram(pgnExtract, {"-s", form, "-o", written, file});
+            ASSERT_EQ(made.status, 0) << made.err;
+            const ProgramRun read = runWithThreads(nullptr, {"-p", "1000", written});
+            EXPECT_EQ(read.status, 0);
+            EXPECT_EQ(read.out, original.out);
+            EXPECT_EQ(read.err.find("Illegal move"), std::string::npos) << read.err;
+        }
+    }
+}

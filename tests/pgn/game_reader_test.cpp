@@ -409,6 +409,11 @@ TEST(GameReader, ReadsTheShapesOfRealFiles) {
          tags("NoResultCut") + cutAt16 + "c4\n\n" + NextGame,
          {replayed(MainLine30, "; W-B NoResultCut ()", "Illegal move: Ke3\n", true),
           replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"moves written with their origin squares",
+         tags("Long") +
+             "1. e2e4 e7-e5 2. Pd2-d4 e5xd4 3. g1f3 b8c6 4. f1c4 g8f6 5. e1g1 f8c5 6. c2c3 "
+             "d4xc3 7. b1xc3 *\n",
+         {replayed("e4 e5 d4 exd4 Nf3 Nc6 Bc4 Nf6 O-O Bc5 c3 dxc3 Nxc3", "")}},
         {"after an illegal move, the end of the input",
          tags("End") + cutAt16 + "c4 {open",
          {replayed(MainLine30, "; W-B End ()", "Illegal move: Ke3\n", true)}},
