@@ -33,6 +33,8 @@ Switches and options, before the file name, in any order (the last value wins):
   --no-progress     draw no progress line (one status line is drawn on standard
                     error when it is a terminal, standard output is not, and the
                     run takes a while)
+  --quiet           no diagnostics about standard annotations: numeric glyphs
+                    ($1) and move suffixes (!, ?, !!, ??, !?, ?!)
   --remember <n>    games the duplicate filter remembers (default 65535; 0 or a
                     negative value: every game)
   --no-source       write no book source to standard output (for a run that
@@ -127,6 +129,7 @@ enum class LongOption {
     OnlyBlack,
     Uniform,
     BookMemory,
+    Quiet,
 };
 
 struct LongOptionName {
@@ -149,6 +152,7 @@ constexpr LongOptionName LongOptions[] = {
     {"--only-black", LongOption::OnlyBlack},
     {"--uniform", LongOption::Uniform},
     {"--book-memory", LongOption::BookMemory},
+    {"--quiet", LongOption::Quiet},
 };
 
 // Whether a long option takes the next word as its value.
@@ -271,6 +275,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     break;
                 case LongOption::NoProgress:
                     line.settings.progress = false;
+                    break;
+                case LongOption::Quiet:
+                    line.settings.quiet = true;
                     break;
                 case LongOption::Remember:
                     line.settings.rememberedGames = rememberedGames(value);

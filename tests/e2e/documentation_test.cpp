@@ -81,11 +81,12 @@ TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
     const std::vector<std::string> options = helpOptions();
     EXPECT_EQ(options,
               (std::vector<std::string>{
-                  "-p",           "-s",           "--stats",    "--no-progress",  "--remember",
-                  "--no-source",  "--pgn",        "--polyglot", "--min-game",     "--min-score",
-                  "--only-white", "--only-black", "--uniform",  "--book-memory",  "--min-plies",
-                  "--help",       "--version",    "--min-elo",  "--time-control", "--since",
-                  "--until",      "--player",     "--result",   "--tag",          "--eco"}));
+                  "-p",          "-s",           "--stats",      "--no-progress", "--quiet",
+                  "--remember",  "--no-source",  "--pgn",        "--polyglot",    "--min-game",
+                  "--min-score", "--only-white", "--only-black", "--uniform",     "--book-memory",
+                  "--min-plies", "--help",       "--version",    "--min-elo",     "--time-control",
+                  "--since",     "--until",      "--player",     "--result",      "--tag",
+                  "--eco"}));
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& option : options) {
@@ -97,7 +98,7 @@ TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
 
 TEST(Documentation, EveryStatisticsLineIsDocumented) {
     const std::vector<std::string> names = statisticsNames();
-    ASSERT_EQ(names.size(), 15u);
+    ASSERT_EQ(names.size(), 16u);
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& name : names) {
