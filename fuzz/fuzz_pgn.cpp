@@ -63,7 +63,6 @@ void walk(PgnInput& input, int capacity, std::size_t size, std::string& trace) {
             const PgnTag& tag = tags.at(i);
             check(std::strlen(tag.name) <= TagTextLimit, "tag name over the limit");
             check(std::strlen(tag.value) <= TagTextLimit, "tag value over the limit");
-            check(i > 0 || std::strcmp(tag.name, "Event") == 0, "first tag is not Event");
             trace += "T ";
             trace += tag.name;
             trace += '=';
@@ -71,7 +70,7 @@ void walk(PgnInput& input, int capacity, std::size_t size, std::string& trace) {
             trace += '\n';
         }
         if (tags.size() > 0) {
-            check(findTag(&tags, "Event") == tags.at(0).value, "findTag misses the first");
+            check(findTag(&tags, tags.at(0).name) == tags.at(0).value, "findTag misses the first");
         }
 
         for (;;) {

@@ -24,7 +24,6 @@ using Event = PolyglotBook::Event;
 constexpr std::uint32_t CountLimit = 16384;
 // The first byte of a key, which picks its bucket.
 constexpr int BucketShift = 56;
-constexpr std::size_t Buckets = PolyglotBook::Buckets;
 // The gathered events are kept in blocks of this many: they never move, and only the blocks
 // filled take memory.
 constexpr std::size_t BlockEvents = 1 << 16;

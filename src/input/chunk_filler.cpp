@@ -51,7 +51,20 @@ void fillChunks(ByteSource& source, ChunkQueue& queue) {
     const WaitHookScope told(source, filling);
     ByteWindow window;
     bool goesOn = true;
-    while (goesOn && source.next(window)) goesOn = filling.take(window);
+    while (goesOn && source.next(window)) {
+        goesOn = filling.take(window);
+        if (goesOn && queue.sourceWanted()) {
+            filling.handOn();
+            ChunkQueue::SourceRest rest;
+            if (!queue.lendSource(source, rest)) return;
+            // The writer read on from the source: the chunks go on with what it left of the
+            // window it read last, which stays as it is until the next window is asked for.
+            source.setWaitHook(&filling);
+            const unsigned char before = rest.beforeByte;
+            if (rest.before) goesOn = filling.take({&before, &before + 1, 0});
+            if (goesOn && rest.begin != rest.end) goesOn = filling.take({rest.begin, rest.end, 0});
+        }
+    }
     if (!goesOn || queue.stopped()) return;
     filling.handOn();
     queue.finish(source.error());

@@ -55,6 +55,41 @@ void ChunkQueue::finish(int error) {
     error_ = error;
     claimable_.notify_all();
     arrived_.notify_all();
+    returned_.notify_all();
+}
+
+ChunkRef ChunkQueue::chunkOrSource(std::uint64_t index, bool ask, ByteSource*& source) {
+    std::unique_lock<std::mutex> lock(lock_);
+    source = nullptr;
+    if (index >= published_ && !finished_ && !stopped_) {
+        if (ask) sourceWanted_.store(true, std::memory_order_relaxed);
+        arrived_.wait(
+            lock, [&] { return stopped_ || finished_ || index < published_ || lent_ != nullptr; });
+    }
+    if (stopped_ || index < writerFrom_) return {};
+    if (index < published_) return ahead_[static_cast<std::size_t>(index - writerFrom_)];
+    source = lent_;
+    return {};
+}
+
+void ChunkQueue::giveBackSource(std::uint64_t offset, const SourceRest& rest) {
+    std::lock_guard<std::mutex> guard(lock_);
+    publishedEnd_ = offset;
+    rest_ = rest;
+    lent_ = nullptr;
+    returned_.notify_one();
+}
+
+bool ChunkQueue::lendSource(ByteSource& source, SourceRest& rest) {
+    std::unique_lock<std::mutex> lock(lock_);
+    if (stopped_ || finished_) return false;
+    // Taken by the writer when it next comes to the filler's front, whether it asks again or not.
+    sourceWanted_.store(false, std::memory_order_relaxed);
+    lent_ = &source;
+    arrived_.notify_all();
+    returned_.wait(lock, [&] { return stopped_ || finished_ || lent_ == nullptr; });
+    rest = rest_;
+    return !stopped_ && !finished_;
 }
 
 ChunkRef ChunkQueue::chunk(std::uint64_t index) {
@@ -112,6 +147,11 @@ ChunkQueue::Place ChunkQueue::writerAt(std::uint64_t offset) {
     return place;
 }
 
+std::uint64_t ChunkQueue::writerFrom() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return writerFrom_;
+}
+
 bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
     std::lock_guard<std::mutex> guard(lock_);
     for (const ChunkRef& held : ahead_) {
@@ -119,6 +159,9 @@ bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
         const Chunk& chunk = *held;
         if (chunk.end() <= from) continue;
         const std::uint64_t stop = to < chunk.end() ? to : chunk.end();
+        // Bytes the writer read straight from the source are in no chunk.
+        if (from < chunk.offset) from = chunk.offset;
+        if (from >= stop) continue;
         const std::size_t at = static_cast<std::size_t>(from - chunk.offset);
         if (std::memchr(chunk.bytes + at, c, static_cast<std::size_t>(stop - from)) != nullptr)
             return true;
@@ -131,6 +174,7 @@ void ChunkQueue::stop() {
     std::lock_guard<std::mutex> guard(lock_);
     stopped_ = true;
     freed_.notify_all();
+    returned_.notify_all();
     claimable_.notify_all();
     arrived_.notify_all();
 }

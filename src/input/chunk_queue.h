@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "input/byte_source.h"
 #include "input/chunk.h"
 
 // ChunkQueue: the chunks of one input, filled in order by one filler and read by the writer and
@@ -56,8 +58,40 @@ class ChunkQueue {
         std::uint64_t end;
     };
     Place writerAt(std::uint64_t offset);
+    // The first chunk the writer may still read: every chunk before it is passed.
+    std::uint64_t writerFrom();
     // Whether the bytes [from, to), all held for the writer, contain c.
     bool holds(std::uint64_t from, std::uint64_t to, unsigned char c);
+
+    // The source lent to the writer. A writer that reads a long stretch in order (one game of many
+    // chunks, text with no game) and has caught up with the filler reads the source's windows
+    // itself rather than wait for their copies in chunks: nobody else has anything to read there,
+    // and the copy and the hand-over between the threads would make the stretch slower than the
+    // reading on one thread. The filler lends the source at the end of a window, with every byte
+    // before it published; the writer gives it back between games (see ChunkCursor).
+    //
+    // The writer: chunk `index` as chunk() gives it, or null with `source` set when the filler
+    // has lent it the source at that place (index being the next chunk to publish). When the
+    // chunk has not come, the filler is asked for the source if `ask`.
+    ChunkRef chunkOrSource(std::uint64_t index, bool ask, ByteSource*& source);
+    // SourceRest: what the writer did not read of the source's last window when it gives the
+    // source back: those bytes, and before them the last byte of the window before (which a
+    // reader may have pushed back) when `before` is set.
+    struct SourceRest {
+        const unsigned char* begin = nullptr;
+        const unsigned char* end = nullptr;
+        bool before = false;
+        unsigned char beforeByte = 0;
+    };
+    // The writer, between games: it read the source up to `offset`, where the chunks published
+    // from now on start; the filler publishes `rest` first.
+    void giveBackSource(std::uint64_t offset, const SourceRest& rest);
+    // The filler, at the end of a window: whether the writer asks for the source. Then, with
+    // every byte so far published: lends it, and waits until it is back. False once the reading
+    // ended meanwhile (the writer read the input to its end and finished the queue, or the queue
+    // was stopped): the filler is done.
+    bool sourceWanted() const { return sourceWanted_.load(std::memory_order_relaxed); }
+    bool lendSource(ByteSource& source, SourceRest& rest);
 
     // Ends the queue at once: every wait returns, the filler gets no more chunks.
     void stop();
@@ -84,6 +118,9 @@ class ChunkQueue {
     std::uint64_t nextClaim_ = 0;
     bool finished_ = false;
     bool stopped_ = false;
+    std::atomic<bool> sourceWanted_{false};  // the writer waits at the filler's front
+    ByteSource* lent_ = nullptr;             // the source, while the writer reads it
+    SourceRest rest_;                        // what the writer gave back with it
     int error_ = 0;
 
     std::mutex lock_;
@@ -91,5 +128,6 @@ class ChunkQueue {
     // who wait for that chunk in particular.
     std::condition_variable freed_;      // the filler waits for a free chunk
     std::condition_variable claimable_;  // workers wait for a chunk to claim
-    std::condition_variable arrived_;    // readers wait for a chunk of theirs
+    std::condition_variable arrived_;    // readers wait for a chunk of theirs (or the source)
+    std::condition_variable returned_;   // the filler waits for the source it lent
 };

@@ -136,7 +136,10 @@ bool parseSan(const char* text, SanText& out) {
         if (next == 'x' || isLetter(next)) {
             out.capture = true;
             ++p;
-        } else if (isDigit(next) && (p[2] == 'x' || p[2] == '-')) {
+        } else if (isDigit(next) &&
+                   (p[2] == 'x' || p[2] == '-' || squareFromText(p + 2) != InvalidSquare)) {
+            // The origin written out, joined or glued to the destination ("e2e4", "g1f3"): the
+            // piece is the one standing there.
             out.originWritten = true;
             out.origin = squareFromText(p);
             p += 2;
@@ -145,8 +148,8 @@ bool parseSan(const char* text, SanText& out) {
 
     // What tells a piece from the others of its kind: its square written out, joined by '-' or
     // 'x' or directly followed by the destination (as in "Qa1b2", the form three competing queens
-    // are written in), or its rank, or its file.
-    if (out.piece != Pawn) {
+    // are written in, or "Pe2e4"), or its rank, or its file.
+    if (isUpperLetter(c)) {
         const int first = byteAt(p);
         const int second = first != 0 ? byteAt(p + 1) : 0;
         if (isLetter(first) && isDigit(second) &&
@@ -179,8 +182,11 @@ bool parseSan(const char* text, SanText& out) {
         out.promotion = pieceFromLetter(p[3]);
         return out.piece == Pawn && isPromotionPiece(out.promotion);
     }
-    if (out.piece == Pawn && isUpperLetter(behind)) {
-        out.promotion = pieceFromLetter(static_cast<char>(behind));
+    // Long algebraic notation writes the piece in lower case right behind the destination
+    // ("e7e8q"); of the lower-case letters only these four, so that no other text becomes one.
+    if (out.piece == Pawn && (isUpperLetter(behind) || behind == 'q' || behind == 'r' ||
+                              behind == 'b' || behind == 'n')) {
+        out.promotion = pieceFromLetter(static_cast<char>(toUpperAscii(behind)));
         return isPromotionPiece(out.promotion);
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pgn/annotations.h"
 #include "pgn/skip_marks.h"
 #include "platform/char_class.h"
 
@@ -28,7 +29,8 @@ bool holdsInitialPosition(const char* fen) {
 }
 
 // The Variant values that name chess itself, compared without regard to case.
-constexpr const char* ChessVariants[] = {"", "Standard", "Chess", "From Position"};
+// "Normal" is what some engines' match tools write for standard chess.
+constexpr const char* ChessVariants[] = {"", "Standard", "Chess", "From Position", "Normal"};
 
 bool equalIgnoringCase(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -67,12 +69,18 @@ static std::uint64_t lastOffset(const PgnInput& input) {
 }
 
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
+    // Where the last comment, variation or unrecognized character ended: a suffix glued to one
+    // of them is not in a move's place.
+    std::uint64_t gluedEnd = ~std::uint64_t{0};
     for (;;) {
         std::size_t length;
         switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
             case SanMove:
                 if (!playMove(board_, maxPly_, replay_, token_)) {
                     sink.note(NoteKind::IllegalMove, token_, length, lastOffset(input));
+                    // The rest of the game is no move of it: read to its end without a word, and
+                    // a result found there is not the game's.
+                    skipMoveText(input, false);
                     return true;
                 }
                 if (withMarks) {
@@ -84,29 +92,79 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
                 std::memcpy(resultText_, token_, length + 1);
                 return false;
             case Unrecognized:
-                if (token_[0] == '(') {
-                    // A variation is no part of the game: dropped, and the game goes on after it.
-                    if (skipMoveText(input, true) != SkipEnd::VariationClosed) return false;
-                    break;
+                switch (token_[0]) {
+                    case '(':
+                        // A variation is no part of the game: dropped, and the game goes on after
+                        // it.
+                        switch (skipMoveText(input, true)) {
+                            case SkipEnd::VariationClosed:
+                                gluedEnd = input.offset();
+                                break;
+                            case SkipEnd::Result:
+                                std::strcpy(resultText_, token_);
+                                return false;
+                            case SkipEnd::EndOfInput:
+                            case SkipEnd::TagBracket:
+                                return false;
+                        }
+                        break;
+                    case '[':
+                        // The next game's tags, where this game had no result.
+                        input.pushBack('[');
+                        return false;
+                    case '!':
+                    case '?':
+                        noteSuffixRun(input, sink, gluedEnd);
+                        gluedEnd = input.offset();
+                        break;
+                    default: {
+                        const NoteKind kind = token_[0] == '$' && opensNumericGlyph(input.peek())
+                                                  ? NoteKind::Annotation
+                                                  : NoteKind::Unrecognized;
+                        // A NUL ends the text it falls in: a lone one is reported as empty.
+                        sink.note(kind, token_, std::strlen(token_), lastOffset(input));
+                        gluedEnd = input.offset();
+                        break;
+                    }
                 }
-                // A NUL ends the text it falls in: a lone one is reported as empty.
-                sink.note(NoteKind::Unrecognized, token_, std::strlen(token_), lastOffset(input));
+                break;
+            case Comment:
+                gluedEnd = input.offset();
                 break;
             case EndOfInput:
                 return false;
             case MoveNumber:
-            case Comment:
             case MateSign:
                 break;
         }
     }
 }
 
+void GameReader::noteSuffixRun(PgnInput& input, GameSink& sink, std::uint64_t gluedEnd) {
+    const bool inPlace = input.offset() - 1 != gluedEnd;
+    char run[LongestMoveSuffix + 1] = {token_[0]};
+    std::size_t length = 1;
+    bool tooLong = false;  // no suffix is this long: every mark of it is unrecognized
+    const auto noteRun = [&](NoteKind kind) {
+        for (std::size_t i = 0; i < length; ++i) sink.note(kind, run + i, 1, lastOffset(input));
+    };
+    while (isSuffixMark(input.peek())) {
+        const char c = static_cast<char>(input.read());
+        if (length == sizeof run) {
+            noteRun(NoteKind::Unrecognized);
+            length = 0;
+            tooLong = true;
+        }
+        run[length++] = c;
+    }
+    const bool suffix = inPlace && !tooLong && isMoveSuffix(std::string_view(run, length));
+    noteRun(suffix ? NoteKind::Annotation : NoteKind::Unrecognized);
+}
+
 bool GameReader::skipToken(PgnInput& input, bool inVariation, int& depth, SkipEnd& end) {
     std::size_t length;
     switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
         case GameResult:
-            std::memcpy(resultText_, token_, length + 1);
             end = SkipEnd::Result;
             return true;
         case EndOfInput:
@@ -172,7 +230,7 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
         record.leftOut || chooser_ == nullptr ? TagVerdict::Chosen : chooser_->chooseByTags(tags_);
     if (record.leftOut || verdict == TagVerdict::NotChosen) {
         record.notChosen = !record.leftOut;
-        skipMoveText(input, false);
+        if (skipMoveText(input, false) == SkipEnd::Result) std::strcpy(resultText_, token_);
     } else {
         // One call of the move reading, whose work the compiler may then build in here.
         const bool byPositions = verdict == TagVerdict::ByPositions;

@@ -36,15 +36,20 @@ class GameReader {
     // How a stretch of move text read without notes ended.
     enum class SkipEnd { VariationClosed, Result, EndOfInput, TagBracket };
 
-    // Reads tokens up to the game's end; true when an illegal move ended it. withMarks: each
+    // Reads tokens up to the game's end; true when an illegal move ended it. An unrecognized "["
+    // ends the game without a result and is given back: the next game's tags. withMarks: each
     // position reached is also shown to the chooser, and the last mark kept in lastMark_.
     bool readMoveText(PgnInput& input, GameSink& sink, bool withMarks);
-    // Reads tokens without a note up to a result (kept as the game's), the end of the input or an
+    // Reads tokens without a note up to a result (left in token_), the end of the input or an
     // unrecognized "[" (given back to the input: the next game's tags). Inside a variation, whose
     // "(" was just read, also up to the ")" that closes it.
     SkipEnd skipMoveText(PgnInput& input, bool inVariation);
     // One token of skipMoveText's: the stretch's end, or nothing when it goes on.
     bool skipToken(PgnInput& input, bool inVariation, int& depth, SkipEnd& end);
+    // Notes a "!" or "?" just read (in token_) with the run of them that follows it: as
+    // annotations when the run is a move suffix in its place (not glued to what `gluedEnd`
+    // ends), else one unrecognized character each.
+    void noteSuffixRun(PgnInput& input, GameSink& sink, std::uint64_t gluedEnd);
 
     Board board_;
     ReplayGame replay_;

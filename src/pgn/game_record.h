@@ -15,8 +15,10 @@ constexpr char IllegalMoveEcho[] = "Illegal move: ";
 
 // NoteKind: a diagnostic a game gives while it is read. Unrecognized goes to standard error as
 // "Unrecognized text: " and the token; IllegalMove as "Illegal move: " and the token to standard
-// error and then to standard output.
-enum class NoteKind : unsigned char { Unrecognized, IllegalMove };
+// error and then to standard output. Annotation is a character of a standard annotation (a "$"
+// of a numeric glyph, a "!" or "?" of a move suffix): reported as Unrecognized is, unless the
+// run asked for quiet.
+enum class NoteKind : unsigned char { Unrecognized, IllegalMove, Annotation };
 
 // GameRecord: what reading one game gives besides its notes: where its reading began and ended
 // in the input, and what the end-of-game decision and the statistics need.

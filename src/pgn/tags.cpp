@@ -71,17 +71,22 @@ const unsigned char* findTagHead(const unsigned char* p, const unsigned char* st
     return skipBufferedWhiteSpace(p, stop);
 }
 
-// The first double quote or NUL in [p, p + length), or null.
+// The character that escapes a quote or itself inside a tag value.
+constexpr char EscapeChar = '\\';
+
+// The first double quote, backslash or NUL in [p, p + length), or null.
 const unsigned char* findQuote(const unsigned char* p, std::size_t length) {
 #if defined(GAMESIFT_CHAR_GROUPS)
     for (; length >= CharGroupSize; p += CharGroupSize, length -= CharGroupSize) {
         const CharGroup v = loadGroup(p);
-        const unsigned at = firstOf(bitsOf(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\0'))), 0);
+        const CharGroup ends =
+            _mm_or_si128(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\0')), equalTo(v, EscapeChar));
+        const unsigned at = firstOf(bitsOf(ends), 0);
         if (at != CharGroupSize) return p + at;
     }
 #endif
     for (; length != 0; ++p, --length) {
-        if (*p == '"' || *p == '\0') return p;
+        if (*p == '"' || *p == '\0' || *p == EscapeChar) return p;
     }
     return nullptr;
 }
@@ -102,11 +107,11 @@ struct BufferedTag {
 
 // The usual tag, as a whole in the buffered characters: white space, "[", a name shorter than the
 // limit that ends at white space or at a quote, a quoted value within the limit, neither holding a
-// NUL, and anything up to the next "]". Such a tag is read here in one scan, with the same outcome
-// as the steps one character at a time: name and value are found (in the buffer, valid until the
-// next read) and the input stands after the "]". Any other form, and a tag that goes on past the
-// buffer, answer false with nothing taken. While the first tag is still to come, only the name
-// Event is taken here.
+// NUL, the value no backslash, and anything up to the next "]". Such a tag is read here in one
+// scan, with the same outcome as the steps one character at a time: name and value are found (in
+// the buffer, valid until the next read) and the input stands after the "]". Any other form, and a
+// tag that goes on past the buffer, answer false with nothing taken. The first tag named "vent" is
+// left to the steps too.
 bool readBufferedTag(PgnInput& input, bool firstTag, BufferedTag& tag) {
     const unsigned char* const stop = input.limit();
     const unsigned char* nameStart;
@@ -117,7 +122,7 @@ bool readBufferedTag(PgnInput& input, bool firstTag, BufferedTag& tag) {
     if (nameLength == 0 || nameLength >= static_cast<std::size_t>(TagTextLimit) ||
         *nameEnd == '[' || *nameEnd == '\0')
         return false;
-    if (firstTag && !nameIs(nameStart, nameLength, "Event")) return false;
+    if (firstTag && nameIs(nameStart, nameLength, "vent")) return false;
 
     if (p == stop || *p != '"') return false;
     const unsigned char* const valueStart = p + 1;
@@ -140,6 +145,27 @@ bool readBufferedTag(PgnInput& input, bool firstTag, BufferedTag& tag) {
     tag.valueLength = static_cast<std::size_t>(quote - valueStart);
     input.advanceTo(close + 1);
     return true;
+}
+
+// Reads a tag value after its opening quote into value (length characters so far, none yet):
+// it ends at a quote, at the end, or at the first character that finds the value full; that
+// character is consumed but not stored, and returned. A backslash before a quote or a backslash
+// stands for that character; any other backslash is an ordinary one.
+int readTagValue(PgnInput& input, char* value, int& length) {
+    int seen = 0;
+    const auto store = [&](const unsigned char* run, std::size_t count) {
+        std::memcpy(value + length, run, count);
+        length += static_cast<int>(count);
+    };
+    for (;;) {
+        const int c = input.readWhile(
+            [&seen](int d) { return d != '"' && d != EscapeChar && seen++ < TagTextLimit; }, store);
+        if (c != EscapeChar) return c;
+        if (seen == TagTextLimit) return c;  // the value is full
+        ++seen;
+        const int next = input.peek();
+        value[length++] = static_cast<char>(next == '"' || next == EscapeChar ? input.read() : c);
+    }
 }
 
 }  // namespace
@@ -202,12 +228,12 @@ void readTags(PgnInput& input, PgnTagList& tags) {
         name[length] = '\0';
 
         if (firstTag) {
-            // Only an Event tag opens a section; "vent" is taken for an Event that lost its "E".
+            // "vent" is taken for an Event that lost its "E"; a first name directly followed by
+            // "[" is a stray word before the section, dropped.
             if (std::strcmp(name, "vent") == 0) {
                 std::strcpy(name, "Event");
-            } else if (std::strcmp(name, "Event") != 0) {
-                if (c == '[') input.pushBack(c);
-                if (input.atEnd()) return;
+            } else if (c == '[') {
+                input.pushBack(c);
                 continue;
             }
         }
@@ -216,16 +242,7 @@ void readTags(PgnInput& input, PgnTagList& tags) {
         if (isWhiteSpace(c)) c = skipWhiteSpace(input);
 
         length = 0;
-        if (c == '"') {
-            // Ends at a quote, at the end, or at the first character that finds the value full;
-            // that character is consumed but not stored.
-            int seen = 0;
-            c = input.readWhile([&seen](int d) { return d != '"' && seen++ < TagTextLimit; },
-                                [&](const unsigned char* run, std::size_t count) {
-                                    std::memcpy(value + length, run, count);
-                                    length += static_cast<int>(count);
-                                });
-        }
+        if (c == '"') c = readTagValue(input, value, length);
         value[length] = '\0';
         tags.append(name, value);
 

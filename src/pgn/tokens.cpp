@@ -118,6 +118,10 @@ PgnToken readTokenSlowly(PgnInput& input, TokenText& text) {
         return text.finish(SanMove);
     }
 
+    if (c == '-' && input.peek() == '-') {
+        text.store(input.read());
+        return text.finish(SanMove);  // the null move
+    }
     if (c == '#') return text.finish(MateSign);
     if (c == '*') return text.finish(GameResult);
     return text.finish(Unrecognized);
@@ -260,6 +264,11 @@ again:
         if (end == nullptr) return readTokenSlowly(input, text);
         next = ++end;
         kind = Comment;
+    } else if (c == '-') {
+        // "--", the null move analysis programs write, is one move word; a lone "-" is none.
+        if (stop - p < 2) return readTokenSlowly(input, text);
+        end = next = p + (p[1] == '-' ? 2 : 1);
+        kind = p[1] == '-' ? SanMove : Unrecognized;
     } else {
         end = next = p + 1;
         kind = c == '#' ? MateSign : c == '*' ? GameResult : Unrecognized;

@@ -7,7 +7,7 @@
 // PgnToken: the kind of a move-text token; the numbers are part of the interface.
 enum PgnToken : int {
     MoveNumber = 0,    // digits, then dots: "12.", "12...", "7"
-    SanMove = 1,       // a move word such as "Nbxd7", "e8=Q+", "O-O", "0-0-0"
+    SanMove = 1,       // a move word such as "Nbxd7", "e8=Q+", "O-O", "0-0-0"; "--"
     GameResult = 2,    // "1-0", "0-1", "1/2-1/2", "*"
     Comment = 3,       // "{...}" with its braces
     Unrecognized = 4,  // one character that starts no other token

@@ -37,6 +37,8 @@ last value wins); "--" ends them, every later word being a file:
   --no-progress     draw no progress line (one status line is drawn on standard
                     error when it is a terminal, standard output is not, and the
                     run takes a while)
+  --quiet           no diagnostics about standard annotations: numeric glyphs
+                    ($1) and move suffixes (!, ?, !!, ??, !?, ?!)
   --remember <n>    games the duplicate filter remembers (default 65535; 0 or a
                     negative value: every game)
   --no-source       write no book source to standard output (for a run that
@@ -137,6 +139,7 @@ enum class LongOption {
     Uniform,
     BookMemory,
     Locations,
+    Quiet,
 };
 
 struct LongOptionName {
@@ -160,6 +163,7 @@ constexpr LongOptionName LongOptions[] = {
     {"--uniform", LongOption::Uniform},
     {"--book-memory", LongOption::BookMemory},
     {"--locations", LongOption::Locations},
+    {"--quiet", LongOption::Quiet},
 };
 
 // Whether a long option takes the next word as its value.
@@ -293,6 +297,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     break;
                 case LongOption::Locations:
                     line.settings.locations = true;
+                    break;
+                case LongOption::Quiet:
+                    line.settings.quiet = true;
                     break;
                 case LongOption::Remember:
                     line.settings.rememberedGames = rememberedGames(value);

@@ -33,6 +33,7 @@ GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint
       out_(outputOf(out)),
       err_(outputOf(err)),
       statsWanted_(settings.stats),
+      quiet_(settings.quiet),
       oneFile_(sameFile(out, err)),
       start_(ProgressClock::now()),
       progress_(::fileno(err), wantsProgressLine(settings.progress, ::fileno(out)), totalBytes,
@@ -107,7 +108,11 @@ void GameWriter::writeNote(const char* head, std::size_t headLength, const char*
 
 void GameWriter::note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset) {
     if (failed()) return;
-    if (kind == NoteKind::Unrecognized) {
+    if (kind == NoteKind::Annotation && quiet_) {
+        ++stats_.annotationsSilenced;
+        return;
+    }
+    if (kind != NoteKind::IllegalMove) {
         ++stats_.unrecognizedCharacters;
         writeNote(UnrecognizedTextNote, sizeof UnrecognizedTextNote - 1, text, length, offset);
         return;

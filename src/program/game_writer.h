@@ -85,6 +85,7 @@ class GameWriter final : public WaitHook {
     Output out_;
     Output err_;
     bool statsWanted_;
+    bool quiet_;    // annotations are counted, not reported
     bool oneFile_;  // both streams go to the same file
     ProgressClock::time_point start_;
     ProgressLine progress_;

@@ -85,6 +85,7 @@ class Reading {
     GameBatch* takeBatch();  // with lock_ held
     void open(std::uint64_t index);
     void close(std::uint64_t index);
+    void dropPassed(std::uint64_t writerChunk);  // with lock_ held
 
     void write();
     const GameBatch::Game* candidate(std::uint64_t at);
@@ -106,7 +107,7 @@ class Reading {
 
     std::atomic<bool> stop_{false};
     // The chunk that holds where the writer stands between games: those before it are passed.
-    std::atomic<std::uint64_t> writerChunk_{0};
+    std::uint64_t writerChunk_ = 0;
     // Where the writer last began to read a game in order. A worker that has handed over nothing
     // since that place hands over what it has and leaves its chunk: the writer is reading its
     // games itself, at the same pace, and the worker is of more use on a chunk of its own.
@@ -158,8 +159,26 @@ GameBatch* Reading::takeBatch() {
     return batch;
 }
 
+// What the workers left of chunks the writer has passed is of no use any more: it goes as soon as
+// the writer's cursor passes them, also in the middle of a game, so that the results held stay as
+// few as the chunks held. (A worker reads on into the next chunk, up to where that chunk's worker
+// begins: a chunk's results are of use while the writer stands in the chunk after it.)
+void Reading::dropPassed(std::uint64_t writerChunk) {
+    for (; resultsChunk_ + 1 < writerChunk; ++resultsChunk_) {
+        const auto passed = results_.find(resultsChunk_);
+        if (passed == results_.end()) continue;
+        for (GameBatch* batch : passed->second.ready) {
+            batch->clear();
+            freeBatches_.push_back(batch);
+        }
+        results_.erase(passed);
+    }
+}
+
 void Reading::open(std::uint64_t index) {
+    const std::uint64_t writerChunk = queue_.writerFrom();
     std::lock_guard<std::mutex> guard(lock_);
+    dropPassed(writerChunk);
     // Unless the writer has passed the chunk already.
     if (index >= resultsChunk_) results_[index];
 }
@@ -172,7 +191,9 @@ void Reading::close(std::uint64_t index) {
 
 void Reading::handOver(std::uint64_t index, BatchSink& sink) {
     if (sink.batch->games.empty()) return;
+    const std::uint64_t writerChunk = queue_.writerFrom();
     std::lock_guard<std::mutex> guard(lock_);
+    dropPassed(writerChunk);
     const auto found = results_.find(index);
     if (found == results_.end()) {
         // The writer has passed the chunk: its games are of no use.
@@ -225,7 +246,7 @@ void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink)
             handOver(chunk.index, sink);
             handedOver = input.offset();
             // The writer read past this chunk itself: what is left of it is of no use.
-            if (writerChunk_.load(std::memory_order_relaxed) > chunk.index) break;
+            if (queue_.writerFrom() > chunk.index) break;
         }
     }
     handOver(chunk.index, sink);
@@ -272,19 +293,9 @@ const GameBatch::Game* Reading::candidate(std::uint64_t at) {
             freeBatches_.push_back(batch_);
             batch_ = nullptr;
         }
-        const std::uint64_t here = writerChunk_.load(std::memory_order_relaxed);
+        const std::uint64_t here = writerChunk_;
         std::lock_guard<std::mutex> guard(lock_);
-        // What the workers left of chunks the writer has passed is of no use any more. (A worker
-        // reads on into the next chunk, up to where that chunk's worker begins.)
-        for (; resultsChunk_ + 1 < here; ++resultsChunk_) {
-            const auto passed = results_.find(resultsChunk_);
-            if (passed == results_.end()) continue;
-            for (GameBatch* batch : passed->second.ready) {
-                batch->clear();
-                freeBatches_.push_back(batch);
-            }
-            results_.erase(passed);
-        }
+        dropPassed(here);
         const auto found = results_.find(resultsChunk_);
         if (found == results_.end()) return nullptr;
         ChunkResults& results = found->second;
@@ -308,12 +319,13 @@ bool Reading::aligned(std::uint64_t at, const GameRecord& record) {
 }
 
 GameRecord Reading::readInOrder(std::uint64_t at) {
-    ChunkCursor cursor(queue_, writerChunk_.load(std::memory_order_relaxed), at,
-                       ChunkCursor::NoLast, true);
+    ChunkCursor cursor(queue_, writerChunk_, at, ChunkCursor::NoLast, true);
     cursor.setWaitHook(&writer_);
     PgnInput input(cursor);
     KeepingSink sink(writer_);
     inOrder_.read(input, sink);
+    // What the reading took straight from the source, and did not read, goes to the chunks.
+    if (!sink.kept.endedInput) cursor.giveBack(sink.kept.end);
     return sink.kept;
 }
 
@@ -338,7 +350,7 @@ void Reading::write() {
         if (at >= chunkEnd) {
             const ChunkQueue::Place place = queue_.writerAt(at);
             chunkEnd = place.end;
-            writerChunk_.store(place.index, std::memory_order_relaxed);
+            writerChunk_ = place.index;
         }
     }
 }

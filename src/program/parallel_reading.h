@@ -26,9 +26,11 @@ struct ParallelPlan {
 // workers read each chunk's games, from a guessed game start, with the one game reader; the
 // calling thread takes the games in file order, and takes a worker's game only when it is provably
 // the game the reading in order would read next (its reading starts at the same "[" with nothing
-// read in between); elsewhere it reads in order itself. Threads that cannot be made are done
-// without, down to none; under a limit on memory, the workers and chunks that fit (see
-// sizeReading). Nothing (no value) when the reading could not start at all: nothing of the input
-// was read, and the caller reads it in order.
+// read in between); elsewhere it reads in order itself, straight from the source once it catches
+// up with the filler on a stretch longer than a chunk. What the workers read of a chunk goes as the
+// writer passes it, so memory stays that of the chunks held on any input. Threads that cannot be
+// made are done without, down to none; under a limit on memory, the workers and chunks that fit
+// (see sizeReading). Nothing (no value) when the reading could not start at all: nothing of the
+// input was read, and the caller reads it in order.
 std::optional<int> readGamesInParallel(const Settings& settings, FILE* out, FILE* err,
                                        const ParallelPlan& plan);

@@ -36,6 +36,7 @@ bool writeRunStats(const RunStats& stats, FILE* stream) {
     appendLine(text, "left-out", std::to_string(stats.leftOut));
     appendLine(text, "not-chosen", std::to_string(stats.notChosen));
     appendLine(text, "unrecognized-characters", std::to_string(stats.unrecognizedCharacters));
+    appendLine(text, "annotations-silenced", std::to_string(stats.annotationsSilenced));
     appendLine(text, "plies-printed", std::to_string(stats.pliesPrinted));
     appendLine(text, "bytes-read", std::to_string(stats.bytesRead));
     appendLine(text, "games-remembered", std::to_string(stats.gamesRemembered));

@@ -17,6 +17,7 @@ struct RunStats {
     uint64_t leftOut = 0;                 // not replayed: a set-up position or a variant
     uint64_t notChosen = 0;               // not chosen by the rules of the command line
     uint64_t unrecognizedCharacters = 0;  // "Unrecognized text" reports
+    uint64_t annotationsSilenced = 0;     // reports of annotations that --quiet left out
     uint64_t pliesPrinted = 0;            // half-moves written, after the -p cut
     uint64_t bytesRead = 0;
     uint64_t gamesRemembered = 0;  // signatures the duplicate filter holds at the end

@@ -20,7 +20,7 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work"
 
 # The same random games in several files, so that the duplicate filter works across them; the
-# sample's diagnostics in two; a last game without its final line feed before the next file.
+# sample's diagnostics in two; an illegal move; a last game without its final line feed before the next file.
 "$build/randgames" 1200 5 >a.pgn
 cat "$source/data/sample.pgn" >>a.pgn
 "$build/randgames" 900 5 >b.pgn
@@ -28,6 +28,7 @@ cat "$source/data/sample.pgn" >>a.pgn
 "$build/randgames" 600 6 >c.pgn
 cat "$source/data/sample.pgn" >>c.pgn
 "$build/randgames" 700 7 >d.pgn
+printf '[Event "bad"]\n\n1. e4 e5 2. Kg7 1-0\n\n' >>d.pgn
 printf '[Event "cut"]\n\n1. e4 e5 2. Nf3' >>d.pgn
 "$build/randgames" 300 7 >e.pgn
 gzip -c b.pgn >b.pgn.gz
@@ -58,7 +59,7 @@ same() {
 
 run joined 1 "$gamesift" --stats -s 60 -p 12 all.pgn
 [ "$(cat joined.status)" = 0 ] || fail "the joined file: status $(cat joined.status)"
-grep -q '^Illegal move' joined.err || fail "the joined file gives no diagnostics to compare"
+grep -q '^Illegal move' joined.err && grep -q '^Unrecognized text' joined.err || fail "the joined file gives no diagnostics to compare"
 for threads in 1 ""; do
   run many "$threads" "$gamesift" --stats -s 60 -p 12 a.pgn b.pgn.gz c.pgn.zst d.zip a.pgn
   same many joined

@@ -3,6 +3,8 @@
 #include "input/chunk_queue.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,7 +29,87 @@ std::string bytesOf(const Chunk& chunk) {
     return std::string(reinterpret_cast<const char*>(chunk.bytes), chunk.size);
 }
 
+// GatedSource: text in windows of 10 bytes, of which only the first `open` come until open() is
+// called; it tells its wait hook before it waits.
+class GatedSource final : public ByteSource {
+  public:
+    GatedSource(const std::string& text, int open) : text_(text), open_(open) {}
+
+    bool next(ByteWindow& window) override {
+        if (at_ == text_.size()) return false;
+        if (given_ == open_ && hook_ != nullptr) hook_->waiting();
+        {
+            std::unique_lock<std::mutex> lock(lock_);
+            opened_.wait(lock, [this] { return given_ < open_; });
+        }
+        const std::size_t n = text_.size() - at_ < 10 ? text_.size() - at_ : 10;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+        window = {bytes + at_, bytes + at_ + n, at_};
+        at_ += n;
+        ++given_;
+        return true;
+    }
+    int error() const override { return 0; }
+    void setWaitHook(WaitHook* hook) override { hook_ = hook; }
+
+    void open() {
+        std::lock_guard<std::mutex> guard(lock_);
+        open_ = 1 << 30;
+        opened_.notify_all();
+    }
+    bool gave(const ByteWindow& window) const {
+        return window.begin >= reinterpret_cast<const unsigned char*>(text_.data()) &&
+               window.end <= reinterpret_cast<const unsigned char*>(text_.data()) + text_.size();
+    }
+
+  private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+    int given_ = 0;
+    int open_;
+    std::mutex lock_;
+    std::condition_variable opened_;
+    WaitHook* hook_ = nullptr;
+};
+
 }  // namespace
+
+// A writer that reads on beyond its first chunk and catches up with the filler is lent the source
+// and reads its windows as they come, without their copy; given back in the middle of a window,
+// the chunks go on from there with the rest of that window, and the input's end is reported.
+TEST(ChunkCursor, TheWriterBorrowsTheSourceAndGivesItBackMidWindow) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    ChunkQueue queue(4, 16);
+    GatedSource source(text, 3);
+    std::thread filler([&] { fillChunks(source, queue); });
+    // The rest of the source comes once the writer waits for it at the filler's front.
+    std::thread opener([&] {
+        while (!queue.sourceWanted()) std::this_thread::yield();
+        source.open();
+    });
+
+    std::string read;
+    bool borrowed = false;
+    ChunkCursor cursor(queue, 0, 0, ChunkCursor::NoLast, true);
+    ByteWindow window;
+    while (read.size() < 83 && cursor.next(window)) {
+        borrowed = borrowed || source.gave(window);
+        read.append(reinterpret_cast<const char*>(window.begin),
+                    static_cast<std::size_t>(window.end - window.begin));
+    }
+    opener.join();
+    EXPECT_TRUE(borrowed);
+    ASSERT_GE(read.size(), 83u);
+    cursor.giveBack(83);
+
+    ChunkCursor after(queue, queue.writerAt(83).index, 83, ChunkCursor::NoLast, true);
+    PgnInput input(after);
+    EXPECT_EQ(text.substr(0, 83) + readAll(input), text);
+    EXPECT_FALSE(after.abandoned());
+    EXPECT_EQ(input.error(), 0);
+    filler.join();
+}
 
 // From any offset, a cursor gives the bytes from there to the end, and the offsets count on.
 TEST(ChunkCursor, ReadsOnFromAnyOffsetToTheEnd) {

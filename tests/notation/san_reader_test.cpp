@@ -87,7 +87,14 @@ static const ReadCase ReadCases[] = {
     // The origin written out.
     {StartFen, "e2-e4", "e2e4"},
     {StartFen, "e2xe4", "e2e4"},
-    {StartFen, "e2e4", "-"},
+    {StartFen, "e2e4", "e2e4"},
+    {StartFen, "Pe2-e4", "e2e4"},
+    {StartFen, "Pe2e4", "e2e4"},
+    {StartFen, "g1f3", "g1f3"},
+    {StartFen, "g1-f3", "g1f3"},
+    {ScandinavianFen, "e4xd5", "e4d5"},
+    {ScandinavianFen, "e4d5", "e4d5"},
+    {ScandinavianFen, "Pexd5", "e4d5"},
     {StartFen, "Ng1-f3", "g1f3"},
     {StartFen, "Ng1xf3", "g1f3"},
     {StartFen, "Ng1f3", "g1f3"},
@@ -134,6 +141,11 @@ static const ReadCase ReadCases[] = {
     {CastlingWhiteFen, "O", "-"},
     {CastlingBlackFen, "O-O", "e8g8"},
     {CastlingBlackFen, "O-O-O", "e8c8"},
+    // Castling written as the king's move of two squares.
+    {CastlingWhiteFen, "e1g1", "e1g1"},
+    {CastlingWhiteFen, "e1-c1", "e1c1"},
+    {CastlingWhiteFen, "Ke1g1", "e1g1"},
+    {CastlingBlackFen, "e8g8", "e8g8"},
     // Castling needs the king on its home square.
     {KingOffHomeFen, "O-O", "-"},
     {KingOffHomeFen, "O-O-O", "-"},
@@ -148,6 +160,16 @@ static const ReadCase ReadCases[] = {
     {PromotionFen, "ed8=B", "e7d8b"},
     {PromotionFen, "e7-e8=Q", "e7e8q"},
     {PromotionFen, "Pe8=Q", "e7e8q"},
+    // Long algebraic promotions: the piece in either case behind the destination.
+    {PromotionFen, "e7e8q", "e7e8q"},
+    {PromotionFen, "e7e8Q", "e7e8q"},
+    {PromotionFen, "e7d8n", "e7d8n"},
+    {PromotionFen, "e7xd8r", "e7d8r"},
+    {PromotionFen, "e7e8b+", "e7e8b"},
+    {PromotionFen, "e8q", "e7e8q"},
+    {PromotionFen, "e7e8k", "-"},
+    {PromotionFen, "e7e8p", "-"},
+    {PromotionFen, "e7e8", "-"},
     {PromotionFen, "e8=K", "-"},
     {PromotionFen, "e8=P", "-"},
     {PromotionFen, "e8=q", "-"},
@@ -220,6 +242,13 @@ TEST(ReadSan, ClassifiesCapturesEnPassantAndCastling) {
     EXPECT_EQ(queenSide.moveType, QCastle);
     EXPECT_EQ(queenSide.from, 4);
     EXPECT_EQ(queenSide.to, 2);
+    // The king's two-square move written with its squares is the same castling.
+    for (const char* text : {"e8g8", "e8-g8", "Ke8g8"}) {
+        const Move written = readSan(castling, Black, text);
+        EXPECT_EQ(written.moveType, KCastle) << text;
+        EXPECT_EQ(written.movedPiece, King) << text;
+    }
+    EXPECT_EQ(readSan(castling, Black, "e8c8").moveType, QCastle);
 
     Board promotion = boardFromFen(PromotionFen);
     const Move underPromotion = readSan(promotion, White, "exd8=N");
@@ -336,7 +365,8 @@ TEST(ReadSan, AMoveKnownLegalIsLegal) {
 // Every text made of the pieces of SAN (piece letters, hints, separators, squares and what may
 // follow a square) read in positions with pins, checks, promotions, en passant and castling: the
 // answers, folded into one number, are those the reading gave before its shortcuts for the common
-// shapes were added.
+// shapes were added, renewed when it came to read an origin glued to the destination ("b2a1") and
+// the hints after a "P" ("Paxb2", "Pa1e4"): every answer that changed then is of those texts.
 TEST(ReadSan, ShortcutsReadEveryTextAsTheGeneralReadingDoes) {
     const char* fens[] = {StartFen,
                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -377,5 +407,5 @@ TEST(ReadSan, ShortcutsReadEveryTextAsTheGeneralReadingDoes) {
                         }
     }
     EXPECT_GT(moves, 1000);
-    EXPECT_EQ(fold, 13735252517400302577ull) << moves;
+    EXPECT_EQ(fold, 11298237072954660296ull) << moves;
 }

@@ -36,7 +36,9 @@ void PrintTo(const GameSeen& game, std::ostream* os) {
 class SeenGames final : public GameSink {
   public:
     void note(NoteKind kind, const char* text, std::size_t length, std::uint64_t) override {
-        notes_ += kind == NoteKind::Unrecognized ? UnrecognizedTextNote : IllegalMoveEcho;
+        notes_ += kind == NoteKind::IllegalMove  ? IllegalMoveEcho
+                  : kind == NoteKind::Annotation ? "Annotation: "
+                                                 : UnrecognizedTextNote;
         notes_.append(text, length);
         notes_ += '\n';
     }
@@ -161,7 +163,7 @@ TEST(GameReader, SkipsVariations) {
          tags("Glyph") + "1. e4 e5 2. Nf3 $1 Nc6 3. Bb5 a6 (3... Nf6 $2) 4. Ba4!? Nf6 5. O-O Be7 " +
              FromMove6 + " 1-0\n",
          {replayed(MainLine, "; W-B Glyph (1-0)",
-                   "Unrecognized text: $\nUnrecognized text: !\nUnrecognized text: ?\n")}},
+                   "Annotation: $\nAnnotation: !\nAnnotation: ?\n")}},
         {"a \")\" without \"(\"",
          tags("Stray") + "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 ) Nf6 5. O-O Be7 " + FromMove6 +
              " 1-0\n",
@@ -178,9 +180,9 @@ TEST(GameReader, SkipsVariations) {
         {"a loose \"[\" inside ends the game; the next reading starts there",
          tags("Bracket") + UpToMove15 + " (15... c6 [x] 16. d5) 16. d5 c4 1-0\n\n" + NextGame,
          {replayed(MainLine30, "; W-B Bracket ()"),
-          // From the "[" on, a game without a tag section (its first tag is no Event tag), cut
-          // at once; the skip to the next "[" then finds the next game.
-          replayed("", "", "Illegal move: d5\n", true), replayed(NextMoves, "; X-Y Next (0-1)")}},
+          // From the "[" on, a tag section: its tag "x]" has no value, so the rest of it runs to
+          // the next "]", the next game's Event tag; that game's other tags and moves follow.
+          replayed(NextMoves, "; X-Y (0-1)")}},
     };
     for (const ReadingCase& c : cases) expectGames(c);
 }
@@ -368,5 +370,86 @@ TEST(GameReader, PassesOverTheMoveTextOfAGameNotChosenToWhereItsTokensEnd) {
             EXPECT_EQ(sink.records[0].end, end);
             EXPECT_EQ(sink.notes, 0);
         }
+    }
+}
+
+// The shapes in which real files lost or garbled games: each game is read whole, and the games
+// after it as they would be without it.
+TEST(GameReader, ReadsTheShapesOfRealFiles) {
+    const std::string cutAt16 = UpToMove15 + " 16. Ke3 ";
+    const ReadingCase cases[] = {
+        {"no result: the next game's tags end it",
+         tags("NoResult") + UpToMove15 + "\n\n" + NextGame,
+         {replayed(MainLine30, "; W-B NoResult ()"), replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"a loose \"[\" in the move text starts a tag section",
+         tags("Loose") + UpToMove15 + " [%clk 0:01:00] 16. d5 c4 1-0\n\n" + NextGame,
+         {replayed(MainLine30, "; W-B Loose ()"), replayed("", "", "Illegal move: d5\n", true),
+          replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"a first tag other than Event",
+         "[Site \"S\"]\n[Event \"Site first\"]\n[White \"W\"]\n[Black \"B\"]\n\n" + UpToMove15 +
+             " 16. d5 c4 1-0\n\n" + NextGame,
+         {replayed(MainLine, "; W-B Site first S (1-0)"), replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"the variant normal is chess",
+         tags("Engines", "[Variant \"normal\"]\n") + UpToMove15 + " 16. d5 c4 1-0\n",
+         {replayed(MainLine, "; W-B Engines (1-0)")}},
+        {"an escaped quote in a tag value",
+         "[Event \"Esc\"]\n[White \"O\\\"Neil\"]\n[Black \"B\\\\\"]\n\n" + UpToMove15 +
+             " 16. d5 c4 1-0\n",
+         {replayed(MainLine, "; O\"Neil-B\\ Esc (1-0)")}},
+        {"a null move is an illegal move",
+         tags("Null") + "1. e4 e5 2. -- Nc6 3. Nf3 1-0\n\n" + NextGame,
+         {replayed("e4 e5", "", "Illegal move: --\n", true),
+          replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"after an illegal move, clock comments and a result are read silently",
+         tags("Clock") + cutAt16 + "{[%clk 0:02:59]} c4 {[%clk 0:02:58]} $1 17. Nf3!? ) 1-0\n\n" +
+             NextGame,
+         {replayed(MainLine30, "; W-B Clock ()", "Illegal move: Ke3\n", true),
+          replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"after an illegal move, the next game's tags",
+         tags("NoResultCut") + cutAt16 + "c4\n\n" + NextGame,
+         {replayed(MainLine30, "; W-B NoResultCut ()", "Illegal move: Ke3\n", true),
+          replayed(NextMoves, "; X-Y Next (0-1)")}},
+        {"moves written with their origin squares",
+         tags("Long") +
+             "1. e2e4 e7-e5 2. Pd2-d4 e5xd4 3. g1f3 b8c6 4. f1c4 g8f6 5. e1g1 f8c5 6. c2c3 "
+             "d4xc3 7. b1xc3 *\n",
+         {replayed("e4 e5 d4 exd4 Nf3 Nc6 Bc4 Nf6 O-O Bc5 c3 dxc3 Nxc3", "")}},
+        {"after an illegal move, the end of the input",
+         tags("End") + cutAt16 + "c4 {open",
+         {replayed(MainLine30, "; W-B End ()", "Illegal move: Ke3\n", true)}},
+    };
+    for (const ReadingCase& c : cases) expectGames(c);
+}
+
+// Which marks are standard annotations: a "$" before a digit, and runs of "!" and "?" of the six
+// suffix forms, written after a move or white space. Every other mark is unrecognized text.
+TEST(GameReader, TellsStandardAnnotationsFromOtherMarks) {
+    const struct {
+        const char* text;  // written after 1. e4
+        const char* notes;
+    } cases[] = {
+        {"!", "Annotation: !\n"},
+        {"?", "Annotation: ?\n"},
+        {"!!", "Annotation: !\nAnnotation: !\n"},
+        {"??", "Annotation: ?\nAnnotation: ?\n"},
+        {"!?", "Annotation: !\nAnnotation: ?\n"},
+        {" ?!", "Annotation: ?\nAnnotation: !\n"},
+        {" $1", "Annotation: $\n"},
+        {" $142 $6", "Annotation: $\nAnnotation: $\n"},
+        {"$1!", "Annotation: $\nAnnotation: !\n"},
+        {" $ 1", "Unrecognized text: $\n"},
+        {" $=", "Unrecognized text: $\nUnrecognized text: =\n"},
+        {"!!!", "Unrecognized text: !\nUnrecognized text: !\nUnrecognized text: !\n"},
+        {"?!?", "Unrecognized text: ?\nUnrecognized text: !\nUnrecognized text: ?\n"},
+        {" {good}!", "Unrecognized text: !\n"},
+        {" {good} !", "Annotation: !\n"},
+        {" (1. d4)?", "Unrecognized text: ?\n"},
+        {" (1. d4) ?", "Annotation: ?\n"},
+        {" @!", "Unrecognized text: @\nUnrecognized text: !\n"},
+    };
+    for (const auto& c : cases) {
+        expectGames({c.text,
+                     tags("Marks") + "1. e4" + c.text + " e5 *\n",
+                     {replayed("e4 e5", "", c.notes)}});
     }
 }

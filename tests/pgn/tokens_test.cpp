@@ -27,6 +27,11 @@ const TokenCase tokenCases[] = {
     {"promotion with check", "e8=Q+", {{SanMove, "e8=Q+"}}},
     {"annotation marks", "e4!?", {{SanMove, "e4"}, {Unrecognized, "!"}, {Unrecognized, "?"}}},
     {"glyph", "$14", {{Unrecognized, "$"}}},
+    {"null move", "e4 -- d5", {{SanMove, "e4"}, {SanMove, "--"}, {SanMove, "d5"}}},
+    {"null move glued to a move number", "3.--", {{SanMove, "--"}}},
+    {"a lone dash, and a third after a null move",
+     "- ---",
+     {{Unrecognized, "-"}, {SanMove, "--"}, {Unrecognized, "-"}}},
     // A digit after a dot starts the next token.
     {"long castling glued to a move number", "16.0-0-0", {{SanMove, "0-0-0"}}},
     {"short castling glued to a move number", "4.0-0", {{SanMove, "0-0"}}},

@@ -98,13 +98,15 @@ TEST(CommandLine, SettingsFromSwitchesAndOptions) {
     EXPECT_EQ(defaults.samplePercent, 0);
     EXPECT_FALSE(defaults.stats);
     EXPECT_TRUE(defaults.progress);
+    EXPECT_FALSE(defaults.quiet);
     EXPECT_EQ(defaults.rememberedGames, 65535u);
 
-    const CommandLine line =
-        read({"--stats", "-stats", "7", "--no-progress", "-p40", "12", "--remember", "100", "f"});
+    const CommandLine line = read({"--stats", "-stats", "7", "--no-progress", "-p40", "12",
+                                   "--remember", "100", "--quiet", "f"});
     EXPECT_TRUE(line.settings.stats);
     EXPECT_EQ(line.settings.samplePercent, 7) << "-stats is -s";
     EXPECT_FALSE(line.settings.progress);
+    EXPECT_TRUE(line.settings.quiet);
     EXPECT_EQ(line.settings.maxPly, 12);
     EXPECT_EQ(line.settings.rememberedGames, 100u);
 }

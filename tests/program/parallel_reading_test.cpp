@@ -127,6 +127,13 @@ void expectSameOnRandomMixes(const std::string* pieces, std::size_t count, unsig
     }
 }
 
+// The sample games with their comments taken out, to be put in one.
+std::string gamesWithoutComments() {
+    std::string text = sampleGames();
+    std::erase_if(text, [](char c) { return c == '{' || c == '}'; });
+    return text;
+}
+
 std::string repeated(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
@@ -236,6 +243,10 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedAnnotatedInputs) {
         "{[%clk 0:01:00]} ",
         "$1 ",
         "!? ",
+        "?!!",
+        "{x}?",
+        "-- ",
+        "[White \"a\\\"b\\\\\"]\n",
         "4.0-0 ",
         "1-0\n",
         "*\n",
@@ -288,6 +299,13 @@ TEST(ParallelReading, ReadsGamesLargerThanChunksInTheirTurn) {
         Game + "[Event \"Long\"]\n" + repeated("Nf3 Nf6 Ng1 Ng8 ", 2500) + "Ke5 [" + Other,
         Game + "[Event \"Comment\"]\n1. e4 {" + repeated("\n[Event \"x\"] e4 ", 3000) + "} 1-0\n" +
             Other,
+        // Stretches the writer reads in order while the workers read the chunks after it: whole
+        // games in a comment, a tag section in a comment, text with no game.
+        Game + "[Event \"Comment\"]\n1. e4 {" + repeated(gamesWithoutComments(), 8) + "} e5 1-0\n" +
+            Other + sampleGames(),
+        Game + "[Event \"Comment\"]\n1. e4 {" + repeated("[Event \"y\"]\n", 20000) + "} e5 *\n" +
+            Other,
+        Game + std::string(300000, 'a') + "\n" + Other + std::string(300000, '\0') + Game,
     };
     int index = 0;
     for (const std::string& text : cases) {
@@ -325,6 +343,37 @@ TEST(ParallelReading, GivesTheReadingInOrdersOutputOnMixedInputs) {
         "0-0-0 ",
     };
     expectSameOnRandomMixes(pieces, std::size(pieces), 20261220);
+}
+
+// The shapes of real files: games without results, tag sections that open with another tag than
+// Event, escaped quotes, null moves, clock comments after an illegal move, and the annotations that
+// --quiet silences; with and without --quiet.
+TEST(ParallelReading, GivesTheReadingInOrdersOutputOnTheShapesOfRealFiles) {
+    const std::string clocks =
+        "[Event \"Blitz\"]\n[Site \"server\"]\n[White \"O\\\"Neil\"]\n[Variant \"Normal\"]\n\n"
+        "1. e4 { [%clk 0:03:00] } e5?! { [%clk 0:03:00] } 2. Nf3 $1 { [%clk 0:02:59] } Nc6!? "
+        "3. Ke3?? { [%clk 0:02:58] } Nf6 { [%clk 0:02:57] } 4. Nc3 1-0\n\n";
+    const std::string siteFirst =
+        "[Site \"S\"]\n[Event \"E\"]\n\n1. d4 d5 2. c4 -- 3. Nc3 e6 {[%clk 0:01:00]} 1/2-1/2\n\n";
+    const std::string noResult =
+        "[Event \"N\"]\n\n1. e4 e5!! 2. Nf3 ?! Nc6 $ 3. Bb5!!! a6 {x}!\n\n";
+    const std::string cases[] = {
+        clocks + Game + clocks + Other,
+        repeated(noResult + siteFirst, 20) + Game,
+        repeated(clocks, 30),
+        "[Event \"A\"]\n1. e4 e5 [%clk 0:01:00] 2. Nf3 1-0\n" + Other,
+        noResult + clocks + noResult,
+    };
+    int index = 0;
+    for (const std::string& text : cases) {
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE("case " + std::to_string(index) + (quiet ? ", quiet" : ""));
+            Settings settings;
+            settings.quiet = quiet;
+            expectSameAsInOrder(text, settings);
+        }
+        ++index;
+    }
 }
 
 // Without threads the reading does not start (and reads nothing); with fewer threads than asked

@@ -31,6 +31,7 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
     stats.leftOut = 7;
     stats.notChosen = 5;
     stats.unrecognizedCharacters = 1234;
+    stats.annotationsSilenced = 5678;
     stats.pliesPrinted = 7720;
     stats.bytesRead = UINT64_MAX;
     stats.gamesRemembered = 240;
@@ -46,6 +47,7 @@ TEST(RunStats, OneLinePerFigureInAFixedOrder) {
               "left-out: 7\n"
               "not-chosen: 5\n"
               "unrecognized-characters: 1234\n"
+              "annotations-silenced: 5678\n"
               "plies-printed: 7720\n"
               "bytes-read: 18446744073709551615\n"
               "games-remembered: 240\n"
