@@ -27,7 +27,7 @@ const std::string& collection() {
 // Counts the moves of every game and drops the rest.
 class CountingSink final : public GameSink {
   public:
-    void note(NoteKind, const char*, std::size_t) override {}
+    void note(NoteKind, const char*, std::size_t, std::uint64_t) override {}
     void game(const GameRecord& record, const GameText& text) override {
         moves += record.moveCount;
         bytes += text.moveLines.size();

@@ -16,6 +16,9 @@
 #           file and through a pipe; output, diagnostics, their interleaving and status compared
 #   packed  the file compressed with zstd and with gzip against the plain file, default threads:
 #           the speed of each as a share of the plain file's, in one hyperfine run per round
+#   files   eight compressed files in one run against eight runs one after another, as .gz and as
+#           .zst (each file the input repeated to at least 80 MB of text); BASELINE=path also the
+#           plain file with no other option against that binary
 #   big     a file of at least 1 GB made by concatenating the corpus: default against one thread,
 #           and the default's peak memory (BIG=0 skips it)
 #   memory  peak resident memory on the file, the corpus, 100000 distinct games (the duplicate
@@ -40,7 +43,7 @@ file=${1:-$corpus/masters.pgn}
 build=${BUILD_DIR:-$root/build-bench}
 rounds=${ROUNDS:-3}
 runs=${RUNS:-5}
-sections=${SECTIONS:-speed odd packed big memory select book micro}
+sections=${SECTIONS:-speed odd packed files big memory select book micro}
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 if [ ! -r "$file" ]; then
@@ -200,6 +203,37 @@ if wants packed; then
   done
   echo "   median speed against the plain file: .zst $(median <"$work/packed.zst"), .gz $(median <"$work/packed.gz")"
   rm -f "$work/file.zst" "$work/file.gz"
+fi
+
+if wants files; then
+  echo "== eight compressed files in one run against eight runs ($rounds rounds of $runs runs)"
+  : >"$work/text.pgn"
+  while [ "$(stat -c %s "$work/text.pgn")" -lt 83886080 ]; do cat "$file" >>"$work/text.pgn"; done
+  for k in 1 2 3 4 5 6 7 8; do
+    gzip -c "$work/text.pgn" >"$work/f$k.gz" &
+    zstd -q -c "$work/text.pgn" >"$work/f$k.zst" &
+  done
+  wait
+  for kind in gz zst; do
+    list=$(printf "$work/f%d.$kind " 1 2 3 4 5 6 7 8)
+    rm -f "$work/files.$kind"
+    for ((r = 1; r <= rounds; r++)); do
+      measure /dev/null "sh -c 'for f in $list; do $gamesift -p 40 \$f; done'" "$gamesift -p 40 $list"
+      ratio "$(column 1 4)" "$(column 2 4)" >>"$work/files.$kind"
+      printf '   round %d, .%s: eight runs %.3f s, one run %.3f s\n' "$r" "$kind" "$(column 1 4)" \
+        "$(column 2 4)"
+    done
+    echo "   median speed-up of one run, .$kind: $(median <"$work/files.$kind")"
+  done
+  rm -f "$work"/f?.gz "$work"/f?.zst "$work/text.pgn"
+  if [ -n "${BASELINE:-}" ]; then
+    rm -f "$work/files.plain"
+    for ((r = 1; r <= rounds; r++)); do
+      measure /dev/null "$BASELINE -p 40 $file" "$gamesift -p 40 $file"
+      ratio "$(column 2 4)" "$(column 1 4)" >>"$work/files.plain"
+    done
+    echo "   median time of the plain file against the baseline: $(median <"$work/files.plain")"
+  fi
 fi
 
 # peak RSS in kB of a command whose output is discarded

@@ -32,6 +32,7 @@ Loaded load() {
         resolve(library, "archive_read_next_header", calls.nextHeader) &&
         resolve(library, "archive_read_data_block", calls.dataBlock) &&
         resolve(library, "archive_entry_filetype", calls.fileType) &&
+        resolve(library, "archive_entry_pathname", calls.pathName) &&
         resolve(library, "archive_format", calls.format) &&
         resolve(library, "archive_errno", calls.errorNumber) &&
         resolve(library, "archive_error_string", calls.errorString) &&

@@ -22,6 +22,7 @@ struct ArchiveCalls {
     decltype(&archive_read_next_header) nextHeader;
     decltype(&archive_read_data_block) dataBlock;
     decltype(&archive_entry_filetype) fileType;
+    decltype(&archive_entry_pathname) pathName;
     decltype(&archive_format) format;
     decltype(&archive_errno) errorNumber;
     decltype(&archive_error_string) errorString;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "input/descriptor_input.h"
 #include "input/input_start.h"
@@ -31,6 +32,11 @@ class ByteSource {
     // Who is told when the reading of a window has to wait for input that has not come (see
     // WaitHook); null for nobody. A source that never waits has no one to tell.
     virtual void setWaitHook(WaitHook* hook) { static_cast<void>(hook); }
+    // Which part of the input (a file of several, an archive's member) the last window belongs
+    // to: a number that changes where a part begins, and the part's name, empty when it has none
+    // of its own. A window never spans two parts.
+    virtual std::uint64_t partSerial() const { return 0; }
+    virtual std::string partName() const { return {}; }
 };
 
 // WaitHookScope: a source's wait hook for as long as the scope lives.

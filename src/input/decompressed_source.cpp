@@ -402,7 +402,10 @@ bool DecompressedSource::nextMember() {
         block_ = nullptr;
         blockSize_ = 0;
         blockOffset_ = memberOffset_ = 0;
+        ++memberSerial_;
         if (calls_->format(archive_) == ARCHIVE_FORMAT_RAW) return true;
+        const char* path = calls_->pathName(entry);
+        memberName_ = path != nullptr ? path : "";
 
         // An archive's member is judged by its first bytes, kept to be handed out first.
         judged_.clear();

@@ -46,6 +46,9 @@ class DecompressedSource final : public ByteSource {
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
     void setWaitHook(WaitHook* hook) override { input_.setWaitHook(hook); }
+    // An archive's members are the parts, named by their paths in it.
+    std::uint64_t partSerial() const override { return memberSerial_; }
+    std::string partName() const override { return memberName_; }
 
     // The decompressed bytes handed out so far (what the PGN readers see).
     std::uint64_t bytesOut() const { return bytesOut_; }
@@ -126,4 +129,6 @@ class DecompressedSource final : public ByteSource {
     Piece afterJudged_ = Piece::Bytes;
 
     std::uint64_t bytesOut_ = 0;
+    std::uint64_t memberSerial_ = 0;
+    std::string memberName_;  // empty for the one member of a compressed file
 };

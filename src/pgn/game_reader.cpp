@@ -62,6 +62,12 @@ GameReader::GameReader(int maxPly, const GameChooser* chooser, MoveRecording rec
     replay_.moves.recording = recording;
 }
 
+// The offset of the character read last, where a note is about what was just read.
+static std::uint64_t lastOffset(const PgnInput& input) {
+    const std::uint64_t offset = input.offset();
+    return offset == 0 ? 0 : offset - 1;
+}
+
 bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
     // Where the last comment, variation or unrecognized character ended: a suffix glued to one
     // of them is not in a move's place.
@@ -71,7 +77,7 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
         switch (readTokenPastNumbers(input, token_, TokenBufferSize, length)) {
             case SanMove:
                 if (!playMove(board_, maxPly_, replay_, token_)) {
-                    sink.note(NoteKind::IllegalMove, token_, length);
+                    sink.note(NoteKind::IllegalMove, token_, length, lastOffset(input));
                     // The rest of the game is no move of it: read to its end without a word, and
                     // a result found there is not the game's.
                     skipMoveText(input, false);
@@ -116,7 +122,7 @@ bool GameReader::readMoveText(PgnInput& input, GameSink& sink, bool withMarks) {
                                                   ? NoteKind::Annotation
                                                   : NoteKind::Unrecognized;
                         // A NUL ends the text it falls in: a lone one is reported as empty.
-                        sink.note(kind, token_, std::strlen(token_));
+                        sink.note(kind, token_, std::strlen(token_), lastOffset(input));
                         gluedEnd = input.offset();
                         break;
                     }
@@ -140,7 +146,7 @@ void GameReader::noteSuffixRun(PgnInput& input, GameSink& sink, std::uint64_t gl
     std::size_t length = 1;
     bool tooLong = false;  // no suffix is this long: every mark of it is unrecognized
     const auto noteRun = [&](NoteKind kind) {
-        for (std::size_t i = 0; i < length; ++i) sink.note(kind, run + i, 1);
+        for (std::size_t i = 0; i < length; ++i) sink.note(kind, run + i, 1, lastOffset(input));
     };
     while (isSuffixMark(input.peek())) {
         const char c = static_cast<char>(input.read());

@@ -46,11 +46,13 @@ struct GameText {
     const GameMoves* moves = nullptr;
 };
 
-// GameSink: where the game reader puts what a game gives, in the order it comes: its notes, then
-// the game itself with its text, valid for the call.
+// GameSink: where the game reader puts what a game gives, in the order it comes: its notes (each
+// with the input offset of the last character it is about), then the game itself with its text,
+// valid for the call.
 class GameSink {
   public:
-    virtual void note(NoteKind kind, const char* text, std::size_t length) = 0;
+    virtual void note(NoteKind kind, const char* text, std::size_t length,
+                      std::uint64_t offset) = 0;
     virtual void game(const GameRecord& record, const GameText& text) = 0;
 
   protected:

@@ -22,9 +22,13 @@ opening book. A game is kept when its tags pass the options that choose games,
 its moves are new (no repeat of an earlier game), it has at least 30 half-moves
 (--min-plies) and the sampling picks it. The file may be compressed (gzip,
 bzip2, xz, zstd) or an archive (zip, tar) of PGN files, told by its first bytes;
-a pipe too.
+a pipe too. Several files are read in the order given as one stream of games,
+exactly as one file holding their texts one after another (cat a b): one
+duplicate filter and one sampling over them all; each file's format is told on
+its own, and compressed files are decoded ahead on threads of their own.
 
-Switches and options, before the file name, in any order (the last value wins):
+Switches and options, before, between or after the files, in any order (the
+last value wins); "--" ends them, every later word being a file:
   -p <max ply>      most half-moves printed per game (default 40)
   -s <sample>       percentage of the eligible games printed (default 0, which
                     prints all; 100 or more prints all, a negative value none)
@@ -58,6 +62,10 @@ Switches and options, before the file name, in any order (the last value wins):
                     temporary files beside the book (default 256)
   --min-plies <n>   shortest game kept, in half-moves (default 30; 0 keeps games
                     of any length)
+  --locations       begin every diagnostic on standard error with "NAME:LINE: ":
+                    the input file's name (in an archive, the member's) and the
+                    line it is about (of the decompressed text); the "Illegal
+                    move: " line on standard output stays as it is
   --help            write this help to standard output and exit
   --version         write the version to standard output and exit
 A switch is read by its letter alone (-p, -ply and -p40 all mean -p). A value is
@@ -103,7 +111,8 @@ Exit status:
   1    reading the file (also a damaged compressed one) or writing the output
        or a file of --pgn or --polyglot failed
   255  no file name, a switch without its value, a value an option does not
-       take, or a file that cannot be opened
+       take, or a file that cannot be opened (every file is opened before any
+       is read; nothing is read when one cannot be))
 
 Environment:
   GAMESIFT_THREADS  threads that read the games (1: read, replay and write on
@@ -129,6 +138,7 @@ enum class LongOption {
     OnlyBlack,
     Uniform,
     BookMemory,
+    Locations,
     Quiet,
 };
 
@@ -152,6 +162,7 @@ constexpr LongOptionName LongOptions[] = {
     {"--only-black", LongOption::OnlyBlack},
     {"--uniform", LongOption::Uniform},
     {"--book-memory", LongOption::BookMemory},
+    {"--locations", LongOption::Locations},
     {"--quiet", LongOption::Quiet},
 };
 
@@ -244,9 +255,17 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     // A run without argv[0] is a run without arguments.
     if (argv == nullptr || argc < 2) return line;
-    int i = 1;
-    for (; i < argc && argv[i] != nullptr && argv[i][0] == '-'; ++i) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const char* word = argv[i];
+        if (optionsEnded || word[0] != '-') {
+            line.fileNames.push_back(word);
+            continue;
+        }
+        if (std::string_view(word) == "--") {
+            optionsEnded = true;
+            continue;
+        }
         // The value of -p, -s and the long options that take one is the next word, whatever it
         // looks like.
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -275,6 +294,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     break;
                 case LongOption::NoProgress:
                     line.settings.progress = false;
+                    break;
+                case LongOption::Locations:
+                    line.settings.locations = true;
                     break;
                 case LongOption::Quiet:
                     line.settings.quiet = true;
@@ -320,10 +342,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             line.unrecognized.emplace_back(word + 1, word[1] == '\0' ? 0 : 1);
         }
     }
-    if (i < argc && argv[i] != nullptr) {
-        line.action = RunAction::ReadGames;
-        line.fileName = argv[i];
-    }
+    if (!line.fileNames.empty()) line.action = RunAction::ReadGames;
     return line;
 }
 

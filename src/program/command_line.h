@@ -9,7 +9,7 @@
 
 // What a run does once its command line has been read.
 enum class RunAction {
-    ReadGames,     // read the named file
+    ReadGames,     // read the named files
     PrintHelp,     // --help
     PrintVersion,  // --version
     UsageError,    // no file name, a switch without its value word, or a value refused
@@ -20,7 +20,9 @@ enum class RunAction {
 struct CommandLine {
     RunAction action = RunAction::UsageError;
     Settings settings;
-    const char* fileName = nullptr;  // for ReadGames: the first word not starting with "-"
+    // For ReadGames: the input files in the order given, every word that is neither an option nor
+    // an option's value (all words after "--").
+    std::vector<const char*> fileNames;
     // The unknown switches in order, as reported after "Unrecognized switch : ": the letter of a
     // single-letter switch (nothing for a bare "-"), the whole word of a long option.
     std::vector<std::string> unrecognized;
@@ -36,8 +38,9 @@ inline constexpr const char* UsageLine = "Usage: gamesift -s <sample> -p <max pl
 // the 32-bit range.
 int parseSwitchValue(const char* word);
 
-// Reads the words after argv[0]. Switches are read up to the first word that does not start with
-// "-", which is the file; --help and --version end the reading where they stand.
+// Reads the words after argv[0]. Switches and options may stand before and after the files; "--"
+// ends them, every later word being a file. --help and --version end the reading where they
+// stand.
 CommandLine readCommandLine(int argc, const char* const* argv);
 
 // Whether the run needs the engine's start-up: help and version are answered without it, so they

@@ -14,36 +14,31 @@
 #include "input/decompressed_source.h"
 #include "input/descriptor_read.h"
 #include "input/input_start.h"
+#include "input/line_index.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/open_file.h"
 #include "program/command_line.h"
 #include "program/game_writer.h"
+#include "program/input_files.h"
 #include "program/parallel_reading.h"
 #include "program/reading_size.h"
 
 namespace {
 
-// How an opened input is read.
-struct InputKind {
-    bool regular = false;  // a regular file, whose size is known
-    off_t size = 0;
-};
-
-// A name that opens but is a directory counts as one that cannot be opened.
-int openPgnFile(const char* name, InputKind& kind) {
-    struct stat info;
-    const int fd = openExistingFile(name, O_RDONLY, info);
-    if (fd < 0) return -1;
-    kind.regular = S_ISREG(info.st_mode);
-    kind.size = info.st_size;
-    return fd;
-}
-
 // The reading of an input: on `threads` threads (the parallel reading), or in order when that is
 // one or the parallel reading cannot start.
-int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const Settings& settings,
-               FILE* out, FILE* err) {
+int readSource(ByteSource& input, int threads, std::uint64_t totalBytes, const Settings& asked,
+               FILE* out, FILE* err, const char* name) {
+    // With --locations, the lines are counted on the way, for every reading alike.
+    Settings settings = asked;
+    LineIndex lines;
+    std::optional<LineCountingSource> counting;
+    if (settings.locations) {
+        counting.emplace(input, lines, name);
+        settings.lines = &lines;
+    }
+    ByteSource& source = counting ? static_cast<ByteSource&>(*counting) : input;
     if (threads > 1) {
         ParallelPlan plan;
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
@@ -59,18 +54,32 @@ int readSource(ByteSource& source, int threads, std::uint64_t totalBytes, const 
 // decompressed on a thread of its own for the parallel reading whatever its size (its text is
 // larger than the file); plain text is read on threads unless the file is too small to gain from
 // them. GAMESIFT_THREADS=1 reads either on one thread.
-int readFile(int fd, const InputKind& kind, const Settings& settings, FILE* out, FILE* err) {
+int readOneFile(const OpenedFile& kind, const Settings& settings, FILE* out, FILE* err) {
+    const int fd = kind.fd;
     const bool waitsForData = !kind.regular;
     if (waitsForData) widenPipe(fd);
     const InputStart start = readInputStart(fd);
     if (isPacked(start)) {
         DecompressedSource source(fd, start, waitsForData);
-        return readSource(source, readingThreads(PackedThreads), 0, settings, out, err);
+        return readSource(source, readingThreads(PackedThreads), 0, settings, out, err, kind.name);
     }
     DescriptorSource source(fd, start, waitsForData);
     const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
     return readSource(source, small ? 1 : readingThreads(INT_MAX),
-                      kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err);
+                      kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err,
+                      kind.name);
+}
+
+// The reading of several files as one stream. Their compressed ones are decoded ahead on threads
+// of their own unless GAMESIFT_THREADS=1 reads everything on one thread; the plain text is read
+// on threads unless it is all in regular files too small to gain from them.
+int readFiles(const std::vector<OpenedFile>& files, const Settings& settings, FILE* out,
+              FILE* err) {
+    const int threads = readingThreads(INT_MAX);
+    InputFiles source(files, threads > 1, ReadingStackSize);
+    const std::uint64_t size = source.plainSize();
+    const bool small = size != 0 && size < SmallestParallelFile;
+    return readSource(source, small ? 1 : threads, size, settings, out, err, files.front().name);
 }
 
 }  // namespace
@@ -101,14 +110,10 @@ int runGamesift(int argc, const char* const* argv, FILE* out, FILE* err) {
     if (const std::optional<int> status = answerCommandLine(commandLine, out, err)) return *status;
     Settings settings = commandLine.settings;
     settings.selection.classifyWith(&ecoTable);
-    const char* fileName = commandLine.fileName;
-    InputKind kind;
-    const int fd = openPgnFile(fileName, kind);
-    if (fd < 0) {
-        writeLine(err, "file not found: ", fileName);
-        return -1;
-    }
-    const int status = readFile(fd, kind, settings, out, err);
-    ::close(fd);
+    const std::optional<std::vector<OpenedFile>> files = openInputFiles(commandLine.fileNames, err);
+    if (!files) return -1;
+    const int status = files->size() == 1 ? readOneFile(files->front(), settings, out, err)
+                                          : readFiles(*files, settings, out, err);
+    closeInputFiles(*files);
     return status;
 }

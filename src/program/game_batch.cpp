@@ -8,8 +8,8 @@
 
 namespace {
 
-// A note's kind and length, stored before its text.
-constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t);
+// A note's kind, length and offset, stored before its text.
+constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t) + sizeof(std::uint64_t);
 
 }  // namespace
 
@@ -21,14 +21,17 @@ void GameBatch::write(const Game& game, GameWriter& writer) const {
         std::uint32_t length;
         std::memcpy(&length, p, sizeof length);
         p += sizeof length;
-        writer.note(kind, p, length);
+        std::uint64_t offset;
+        std::memcpy(&offset, p, sizeof offset);
+        p += sizeof offset;
+        writer.note(kind, p, length, offset);
         p += length;
     }
     writer.game(game.record, text.data() + game.entry, game.outputs - game.entry,
                 text.data() + game.outputs, game.end - game.outputs);
 }
 
-void BatchSink::note(NoteKind kind, const char* text, std::size_t length) {
+void BatchSink::note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset) {
     if (tooLarge || notes_.size() + NoteHead + length > NoteLimit) {
         tooLarge = true;
         return;
@@ -36,6 +39,7 @@ void BatchSink::note(NoteKind kind, const char* text, std::size_t length) {
     const auto size = static_cast<std::uint32_t>(length);
     notes_.push_back(static_cast<char>(kind));
     notes_.append(reinterpret_cast<const char*>(&size), sizeof size);
+    notes_.append(reinterpret_cast<const char*>(&offset), sizeof offset);
     notes_.append(text, length);
 }
 

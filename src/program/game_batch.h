@@ -9,8 +9,8 @@
 #include "program/game_writer.h"
 
 // GameBatch: games a worker read, in input order, with their notes, entries and outputs texts in
-// one text: per game, its notes (each a kind byte, a 4-byte length and the text), its entry and
-// its outputs text (empty but for --polyglot and --pgn).
+// one text: per game, its notes (each a kind byte, a 4-byte length, an 8-byte input offset and the
+// text), its entry and its outputs text (empty but for --polyglot and --pgn).
 struct GameBatch {
     struct Game {
         GameRecord record;
@@ -42,7 +42,7 @@ class BatchSink final : public GameSink {
     bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
     int minPlies = MinGamePlies;  // the shortest game given an entry
 
-    void note(NoteKind kind, const char* text, std::size_t length) override;
+    void note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset) override;
     void game(const GameRecord& record, const GameText& text) override;
 
     // Drops the game added last.

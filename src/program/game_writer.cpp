@@ -37,7 +37,8 @@ GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint
       oneFile_(sameFile(out, err)),
       start_(ProgressClock::now()),
       progress_(::fileno(err), wantsProgressLine(settings.progress, ::fileno(out)), totalBytes,
-                start_) {
+                start_),
+      lines_(settings.locations ? settings.lines : nullptr) {
     gathered_.reserve(GatherLimit);
     if (settings.polyglotFile != nullptr || settings.pgnFile != nullptr) {
         BookFilesPlan plan;
@@ -89,7 +90,23 @@ void GameWriter::writeErr(const char* head, std::size_t headLength, const char* 
     if (!failed()) progress_.writeDiagnostic(err_, head, headLength, text, length);
 }
 
-void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
+// "NAME:LINE: " for a place of the input.
+static void writeLocation(std::string& text, const Location& location) {
+    text = location.name;
+    text += ':';
+    text += std::to_string(location.line);
+    text += ": ";
+}
+
+void GameWriter::writeNote(const char* head, std::size_t headLength, const char* text,
+                           std::size_t length, std::uint64_t offset) {
+    if (lines_ == nullptr) return writeErr(head, headLength, text, length);
+    writeLocation(located_, lines_->locate(offset));
+    located_.append(head, headLength);
+    writeErr(located_.data(), located_.size(), text, length);
+}
+
+void GameWriter::note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset) {
     if (failed()) return;
     if (kind == NoteKind::Annotation && quiet_) {
         ++stats_.annotationsSilenced;
@@ -97,12 +114,12 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length) {
     }
     if (kind != NoteKind::IllegalMove) {
         ++stats_.unrecognizedCharacters;
-        writeErr(UnrecognizedTextNote, sizeof UnrecognizedTextNote - 1, text, length);
+        writeNote(UnrecognizedTextNote, sizeof UnrecognizedTextNote - 1, text, length, offset);
         return;
     }
-    // The same line on both streams, standard error first.
+    // The same line on both streams, standard error first; standard output's has no place.
     constexpr std::size_t EchoLength = sizeof IllegalMoveEcho - 1;
-    writeErr(IllegalMoveEcho, EchoLength, text, length);
+    writeNote(IllegalMoveEcho, EchoLength, text, length, offset);
     if (failed()) return;
     gather(IllegalMoveEcho, EchoLength);
     gather(text, length);
@@ -179,7 +196,11 @@ int GameWriter::finish(int readError) {
             writeLine(err_.stream, "write error: ", std::strerror(writeError_));
         status = 1;
     } else if (readError != 0) {
-        writeLine(err_.stream, "read error: ", readFailureText(readError).c_str());
+        // With --locations, the read error is about where the input's text stops.
+        located_.clear();
+        if (lines_ != nullptr) writeLocation(located_, lines_->locateEnd());
+        located_ += "read error: ";
+        writeLine(err_.stream, located_.c_str(), readFailureText(readError).c_str());
         status = 1;
     } else if (!finishFiles()) {
         status = 1;

@@ -11,6 +11,7 @@
 #include "book/game_filter.h"
 #include "book/line_output.h"
 #include "book/output_text.h"
+#include "input/line_index.h"
 #include "input/wait_hook.h"
 #include "pgn/game_record.h"
 #include "program/progress_line.h"
@@ -33,7 +34,8 @@ class GameWriter final : public WaitHook {
     GameWriter(const GameWriter&) = delete;
     GameWriter& operator=(const GameWriter&) = delete;
 
-    void note(NoteKind kind, const char* text, std::size_t length);
+    // A note about the input's byte at `offset`.
+    void note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset);
     // A game with its entry (empty for a game too short to be kept) and its outputs text (for
     // the files besides the book source; empty when none is asked for).
     void game(const GameRecord& record, const char* entry, std::size_t length,
@@ -68,6 +70,10 @@ class GameWriter final : public WaitHook {
     void endGameText();
     void writeOut(const char* text, std::size_t length);
     void writeErr(const char* head, std::size_t headLength, const char* text, std::size_t length);
+    // writeErr for a diagnostic about the input's byte at `offset`: with --locations, the line
+    // begins with where that byte stands ("NAME:LINE: ").
+    void writeNote(const char* head, std::size_t headLength, const char* text, std::size_t length,
+                   std::uint64_t offset);
     void writeStats();
     // Finishes the files of the kept games; false after a message when one failed.
     bool finishFiles();
@@ -87,14 +93,16 @@ class GameWriter final : public WaitHook {
     int writeError_ = 0;    // errno of the first failed write to standard output
     bool written_ = false;  // standard output has had its first text
     RunStats stats_;
+    LineIndex* lines_;  // null unless diagnostics say where they are
+    std::string located_;
 };
 
 // WritingSink: the reader's games handed straight to a writer, each with its entry.
 class WritingSink : public GameSink {
   public:
     explicit WritingSink(GameWriter& writer) : writer_(writer) {}
-    void note(NoteKind kind, const char* text, std::size_t length) override {
-        writer_.note(kind, text, length);
+    void note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset) override {
+        writer_.note(kind, text, length, offset);
     }
     void game(const GameRecord& record, const GameText& text) override {
         writeEntryOf(entry_, record, text, writer_.minPlies());

@@ -10,6 +10,8 @@
 // Megabytes the Polyglot book's plies take in memory before they go to temporary files.
 constexpr int DefaultBookMemoryMb = 256;
 
+class LineIndex;
+
 // Settings: the values the command line sets, fixed for the whole run.
 struct Settings {
     int maxPly = 40;        // -p: most half-moves printed per game
@@ -27,6 +29,8 @@ struct Settings {
     const char* pgnFile = nullptr;           // --pgn: the kept games in PGN export format
     BookRules bookRules{};                   // --min-game, --min-score, --only-*, --uniform
     int bookMemoryMb = DefaultBookMemoryMb;  // --book-memory: the book's plies in memory
+    bool locations = false;      // --locations: each diagnostic says the file and line it is about
+    LineIndex* lines = nullptr;  // with --locations, where the input's lines stand (the driver's)
 };
 
 // What the replay records for the outputs the settings ask for.

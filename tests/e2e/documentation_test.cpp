@@ -79,14 +79,33 @@ bool pageShows(const std::string& page, const std::string& word) {
 
 TEST(Documentation, TheManualPageHasEveryOptionOfTheHelp) {
     const std::vector<std::string> options = helpOptions();
-    EXPECT_EQ(options,
-              (std::vector<std::string>{
-                  "-p",          "-s",           "--stats",      "--no-progress", "--quiet",
-                  "--remember",  "--no-source",  "--pgn",        "--polyglot",    "--min-game",
-                  "--min-score", "--only-white", "--only-black", "--uniform",     "--book-memory",
-                  "--min-plies", "--help",       "--version",    "--min-elo",     "--time-control",
-                  "--since",     "--until",      "--player",     "--result",      "--tag",
-                  "--eco"}));
+    EXPECT_EQ(options, (std::vector<std::string>{"-p",
+                                                 "-s",
+                                                 "--stats",
+                                                 "--no-progress",
+                                                 "--quiet",
+                                                 "--remember",
+                                                 "--no-source",
+                                                 "--pgn",
+                                                 "--polyglot",
+                                                 "--min-game",
+                                                 "--min-score",
+                                                 "--only-white",
+                                                 "--only-black",
+                                                 "--uniform",
+                                                 "--book-memory",
+                                                 "--min-plies",
+                                                 "--locations",
+                                                 "--help",
+                                                 "--version",
+                                                 "--min-elo",
+                                                 "--time-control",
+                                                 "--since",
+                                                 "--until",
+                                                 "--player",
+                                                 "--result",
+                                                 "--tag",
+                                                 "--eco"}));
     const std::string page = manualPageWords();
     const std::string readme = sourceFile("README.md");
     for (const std::string& option : options) {

@@ -35,7 +35,7 @@ void PrintTo(const GameSeen& game, std::ostream* os) {
 
 class SeenGames final : public GameSink {
   public:
-    void note(NoteKind kind, const char* text, std::size_t length) override {
+    void note(NoteKind kind, const char* text, std::size_t length, std::uint64_t) override {
         notes_ += kind == NoteKind::IllegalMove  ? IllegalMoveEcho
                   : kind == NoteKind::Annotation ? "Annotation: "
                                                  : UnrecognizedTextNote;
@@ -356,7 +356,7 @@ TEST(GameReader, PassesOverTheMoveTextOfAGameNotChosenToWhereItsTokensEnd) {
             PgnInput input(text.data(), text.size(), chunk);
             GameReader reader(1000, &chooser);
             struct : GameSink {
-                void note(NoteKind, const char*, std::size_t) override { ++notes; }
+                void note(NoteKind, const char*, std::size_t, std::uint64_t) override { ++notes; }
                 void game(const GameRecord& record, const GameText&) override {
                     records.push_back(record);
                 }

@@ -50,30 +50,36 @@ Answer answer(const CommandLine& line) {
 }  // namespace
 
 TEST(CommandLine, WhatTheWordsAskFor) {
+    using Files = std::vector<std::string>;
     const struct {
         std::vector<const char*> words;
         RunAction action;
-        std::string fileName;  // for ReadGames
+        Files files;  // for ReadGames
         std::vector<std::string> unrecognized;
     } cases[] = {
-        {{}, RunAction::UsageError, "", {}},
-        {{"games.pgn", "--help"}, RunAction::ReadGames, "games.pgn", {}},
-        {{"--help"}, RunAction::PrintHelp, "", {}},
-        {{"--version"}, RunAction::PrintVersion, "", {}},
+        {{}, RunAction::UsageError, {}, {}},
+        {{"--help"}, RunAction::PrintHelp, {}, {}},
+        {{"--version"}, RunAction::PrintVersion, {}, {}},
         // Reading stops at --help and --version: what follows them does not count.
-        {{"-x", "--help", "-p"}, RunAction::PrintHelp, "", {"x"}},
-        {{"--version", "--help", "--bogus"}, RunAction::PrintVersion, "", {}},
+        {{"-x", "--help", "-p"}, RunAction::PrintHelp, {}, {"x"}},
+        {{"--version", "--help", "--bogus"}, RunAction::PrintVersion, {}, {}},
+        {{"games.pgn", "--help"}, RunAction::PrintHelp, {"games.pgn"}, {}},
         // A value word is taken whatever it looks like.
-        {{"-p", "--help", "games.pgn"}, RunAction::ReadGames, "games.pgn", {}},
-        {{"--remember", "--version", "games.pgn"}, RunAction::ReadGames, "games.pgn", {}},
-        {{"--remember"}, RunAction::UsageError, "", {}},
-        {{"--stats", "-s"}, RunAction::UsageError, "", {}},
+        {{"-p", "--help", "games.pgn"}, RunAction::ReadGames, {"games.pgn"}, {}},
+        {{"--remember", "--version", "games.pgn"}, RunAction::ReadGames, {"games.pgn"}, {}},
+        {{"--remember"}, RunAction::UsageError, {}, {}},
+        {{"--stats", "-s"}, RunAction::UsageError, {}, {}},
+        {{"a.pgn", "-s"}, RunAction::UsageError, {"a.pgn"}, {}},
         // Long options are whole words; single-letter switches count by their letter.
-        {{"-h", "-", "--", "--Stats", "--stats=1", "--help2", "---", "f"},
+        {{"-h", "-", "--Stats", "--stats=1", "--help2", "---", "f"},
          RunAction::ReadGames,
-         "f",
-         {"h", "", "--", "--Stats", "--stats=1", "--help2", "---"}},
-        {{"--word", "5", "f"}, RunAction::ReadGames, "5", {"--word"}},
+         {"f"},
+         {"h", "", "--Stats", "--stats=1", "--help2", "---"}},
+        {{"--word", "5", "f"}, RunAction::ReadGames, {"5", "f"}, {"--word"}},
+        // Files stand anywhere, in their order; after "--" every word is a file.
+        {{"a", "-p", "9", "b", "--stats", "c"}, RunAction::ReadGames, {"a", "b", "c"}, {}},
+        {{"-s", "5", "--", "-p", "--help", "--"}, RunAction::ReadGames, {"-p", "--help", "--"}, {}},
+        {{"--"}, RunAction::UsageError, {}, {}},
     };
     for (const auto& c : cases) {
         const CommandLine line = read(c.words);
@@ -81,7 +87,7 @@ TEST(CommandLine, WhatTheWordsAskFor) {
         for (const char* word : c.words) words += std::string(word) + " ";
         SCOPED_TRACE(words);
         EXPECT_EQ(actionName(line.action), actionName(c.action));
-        EXPECT_EQ(line.fileName != nullptr ? line.fileName : "", c.fileName);
+        EXPECT_EQ(Files(line.fileNames.begin(), line.fileNames.end()), c.files);
         EXPECT_EQ(line.unrecognized, c.unrecognized);
     }
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "input/byte_source.h"
+#include "platform/thread.h"
+
+// ReadAheadSource: another source's bytes read ahead on a thread of its own, once start() is
+// called, and kept in blocks until they are taken, up to MostBytesAhead; so that a decompressor
+// works while the reading is still busy with what comes before it. The inner source must never
+// wait (a regular file): nobody is there to tell.
+class ReadAheadSource final : public ByteSource {
+  public:
+    static constexpr std::size_t BlockSize = 1 << 20;
+    static constexpr std::size_t MostBytesAhead = std::size_t{128} << 20;
+
+    explicit ReadAheadSource(std::unique_ptr<ByteSource> inner);
+    ~ReadAheadSource() override;
+    ReadAheadSource(const ReadAheadSource&) = delete;
+    ReadAheadSource& operator=(const ReadAheadSource&) = delete;
+
+    // Starts the reading ahead; when no thread can be made, next() reads the inner source itself.
+    void start(std::size_t stackSize);
+    bool started() const { return started_; }
+
+    bool next(ByteWindow& window) override;
+    int error() const override;
+    std::uint64_t partSerial() const override { return current_.serial; }
+    std::string partName() const override { return current_.name; }
+
+  private:
+    // Bytes read ahead, all of one part of the inner source.
+    struct Block {
+        std::vector<unsigned char> bytes;
+        std::uint64_t serial = 0;
+        std::string name;
+    };
+
+    static void run(void* self);
+    void readAll();
+    // Hands the block being filled on to the reader.
+    void handOn(Block& block);
+
+    std::unique_ptr<ByteSource> inner_;
+    Thread thread_;
+    bool started_ = false;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Block> blocks_;  // read ahead, not yet taken
+    std::size_t bytesAhead_ = 0;
+    bool ended_ = false;     // the inner source has no more bytes
+    bool stopping_ = false;  // the reader went away
+    int error_ = 0;
+
+    Block current_;  // the block of the last window handed out
+    std::uint64_t offset_ = 0;
+};
