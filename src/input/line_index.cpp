@@ -1,5 +1,6 @@
 #include "input/line_index.h"
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -41,9 +42,10 @@ Location LineIndex::locateEnd() {
     return locate(end);
 }
 
-Location LineIndex::locate(std::uint64_t offset) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (offset < readEnd_) {
+void LineIndex::readTo(std::uint64_t offset) {
+    // An offset before the place reached is read again from the start, unless that start was let
+    // go (the reader then asked for it after saying it would not).
+    if (offset < readEnd_ && !forgotten_) {
         readAt_ = 0;
         feedsRead_ = 0;
         readEnd_ = 0;
@@ -62,6 +64,23 @@ Location LineIndex::locate(std::uint64_t offset) {
         readAt_ = at;
         ++feedsRead_;
     }
+}
+
+void LineIndex::forgetBefore(std::uint64_t offset) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    readTo(offset);
+    // Once the feeds read are many and at least half of what is held, so that the move of the
+    // rest costs no more than their reading did.
+    constexpr std::size_t FewestLetGo = 64 * 1024;
+    if (readAt_ < FewestLetGo || readAt_ < feeds_.size() / 2) return;
+    feeds_.erase(feeds_.begin(), feeds_.begin() + static_cast<std::ptrdiff_t>(readAt_));
+    readAt_ = 0;
+    forgotten_ = true;
+}
+
+Location LineIndex::locate(std::uint64_t offset) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    readTo(offset);
     Location location;
     for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
         if (part->offset <= offset) {

@@ -32,6 +32,14 @@ class LineIndex {
     Location locate(std::uint64_t offset);
     // Where the bytes noted so far end: the place of the byte that would come next.
     Location locateEnd();
+    // No offset before `offset` will be asked again: the lines before it are let go, so that the
+    // index holds only the stretch between the reader and the bytes noted ahead of it.
+    void forgetBefore(std::uint64_t offset);
+    // The memory the noted lines take.
+    std::size_t heldBytes() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return feeds_.capacity();
+    }
 
   private:
     // A part of the input: where it begins, and the number of line feeds before it.
@@ -41,6 +49,8 @@ class LineIndex {
         std::string name;
     };
     void appendFeed(std::uint64_t offset);
+    // Reads the feeds up to the offset (with mutex_ held).
+    void readTo(std::uint64_t offset);
 
     std::mutex mutex_;
     std::vector<Part> parts_;
@@ -52,6 +62,8 @@ class LineIndex {
     std::uint64_t end_ = 0;       // offset of the last byte noted, plus one
 
     // Where the last locate() stopped: the feeds read and the offset after the last of them.
+    // feeds_ begins at the first feed not let go.
+    bool forgotten_ = false;
     std::size_t readAt_ = 0;
     std::uint64_t feedsRead_ = 0;
     std::uint64_t readEnd_ = 0;

@@ -130,6 +130,8 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length, std::
 void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length,
                       const char* outputs, std::size_t outputsLength) {
     if (failed()) return;
+    // Its notes are written: the places before it are not asked again.
+    if (lines_ != nullptr) lines_->forgetBefore(record.start);
     stats_.bytesRead = record.end;
     // The text after the last game is read as one more game without tags or moves; it is no game
     // to count, and with nothing after it, what the filter would make of it changes nothing.

@@ -87,6 +87,25 @@ TEST(LineIndex, APartWithoutANameHasTheFirstName) {
     EXPECT_EQ(located(index, 5), "games.pgn:2");
 }
 
+// The lines a reader has passed are let go as it goes, so that an input of any length costs the
+// index only the stretch noted ahead of the reader, and the places after them stay right.
+TEST(LineIndex, LetsGoOfTheLinesBeforeTheReader) {
+    LineIndex index;
+    const std::string lines(1000, '\n');
+    std::uint64_t offset = 0;
+    for (int block = 0; block < 1000; ++block) {
+        index.noteBytes(reinterpret_cast<const unsigned char*>(lines.data()),
+                        reinterpret_cast<const unsigned char*>(lines.data()) + lines.size(),
+                        offset);
+        offset += lines.size();
+        // The reader stays a block behind the bytes noted.
+        if (block > 0) index.forgetBefore(offset - lines.size());
+    }
+    EXPECT_LT(index.heldBytes(), 4 * 64 * 1024u);
+    EXPECT_EQ(index.locate(offset - 1).line, offset);
+    EXPECT_EQ(index.locateEnd().line, offset + 1);
+}
+
 TEST(ReadAheadSource, GivesTheBytesInOrderWithTheirParts) {
     const std::string big(3 * ReadAheadSource::BlockSize + 5, 'q');
     for (const bool started : {false, true}) {
