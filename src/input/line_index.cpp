@@ -31,6 +31,11 @@ void LineIndex::noteBytes(const unsigned char* begin, const unsigned char* end,
         appendFeed(offset + static_cast<std::uint64_t>(at - begin));
         p = at + 1;
     }
+    // So that a stretch of lines no note is about costs no memory once the reader is past it.
+    if (end_ > lag_ && end_ - lag_ > readEnd_) {
+        readTo(end_ - lag_);
+        letGoOfRead();
+    }
 }
 
 Location LineIndex::locateEnd() {
@@ -69,6 +74,10 @@ void LineIndex::readTo(std::uint64_t offset) {
 void LineIndex::forgetBefore(std::uint64_t offset) {
     const std::lock_guard<std::mutex> lock(mutex_);
     readTo(offset);
+    letGoOfRead();
+}
+
+void LineIndex::letGoOfRead() {
     // Once the feeds read are many and at least half of what is held, so that the move of the
     // rest costs no more than their reading did.
     constexpr std::size_t FewestLetGo = 64 * 1024;

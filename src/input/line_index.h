@@ -22,6 +22,16 @@ struct Location {
 // another may locate at the same time.
 class LineIndex {
   public:
+    // How far behind the bytes noted last a reader reading them in order can stand: a window of
+    // the source and the longest token a note is about, with room to spare.
+    static constexpr std::uint64_t InOrderLag = 4u << 20;
+
+    // A reader may stand up to `lag` bytes behind the bytes noted last (more than InOrderLag when
+    // chunks are read ahead of it): the lines before that are let go, asked about or not.
+    void keepBehind(std::uint64_t lag) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        lag_ = lag;
+    }
     // A new part (file or member) named `name` begins at `offset`.
     void beginPart(std::uint64_t offset, std::string name);
     // Notes the line feeds of the bytes [begin, end), which stand at `offset` in the input.
@@ -49,8 +59,10 @@ class LineIndex {
         std::string name;
     };
     void appendFeed(std::uint64_t offset);
-    // Reads the feeds up to the offset (with mutex_ held).
+    // Reads the feeds up to the offset, and lets go of those read when they are many (with
+    // mutex_ held).
     void readTo(std::uint64_t offset);
+    void letGoOfRead();
 
     std::mutex mutex_;
     std::vector<Part> parts_;
@@ -60,6 +72,7 @@ class LineIndex {
     std::uint64_t feedCount_ = 0;
     std::uint64_t lastFeed_ = 0;  // offset of the last line feed noted, plus one
     std::uint64_t end_ = 0;       // offset of the last byte noted, plus one
+    std::uint64_t lag_ = InOrderLag;
 
     // Where the last locate() stopped: the feeds read and the offset after the last of them.
     // feeds_ begins at the first feed not let go.

@@ -15,6 +15,7 @@
 #include "input/chunk_cursor.h"
 #include "input/chunk_filler.h"
 #include "input/chunk_queue.h"
+#include "input/line_index.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/memory_limit.h"
@@ -60,7 +61,12 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly, settings.selection.chooser(), moveRecordingFor(settings)) {}
+          inOrder_(settings.maxPly, settings.selection.chooser(), moveRecordingFor(settings)) {
+        // The writer stands at most every chunk behind the filler, which counts the lines.
+        if (settings.lines != nullptr)
+            settings.lines->keepBehind(static_cast<std::uint64_t>(chunks) * plan.chunkSize +
+                                       LineIndex::InOrderLag);
+    }
 
     // The whole reading, on the calling thread: starts the filler and up to `workers` workers
     // (as many as can be made), writes every game, stops and joins them.

@@ -106,6 +106,23 @@ TEST(LineIndex, LetsGoOfTheLinesBeforeTheReader) {
     EXPECT_EQ(index.locateEnd().line, offset + 1);
 }
 
+// Lines no note is about, far behind the bytes noted, are let go without the reader saying so: a
+// stretch of blank lines with no game in it streams through at constant memory.
+TEST(LineIndex, LetsGoOfTheLinesFarBehindTheBytesNoted) {
+    LineIndex index;
+    index.keepBehind(100000);
+    const std::string lines(1000, '\n');
+    std::uint64_t offset = 0;
+    for (int block = 0; block < 1000; ++block) {
+        index.noteBytes(reinterpret_cast<const unsigned char*>(lines.data()),
+                        reinterpret_cast<const unsigned char*>(lines.data()) + lines.size(),
+                        offset);
+        offset += lines.size();
+    }
+    EXPECT_LT(index.heldBytes(), 4 * (100000 + 64 * 1024u));
+    EXPECT_EQ(index.locate(offset - 50000).line, offset - 50000 + 1);
+}
+
 TEST(ReadAheadSource, GivesTheBytesInOrderWithTheirParts) {
     const std::string big(3 * ReadAheadSource::BlockSize + 5, 'q');
     for (const bool started : {false, true}) {
