@@ -13,7 +13,7 @@ ReadAheadSource::~ReadAheadSource() {
     thread_.join();
 }
 
-void ReadAheadSource::start(std::size_t stackSize) {
+void ReadAheadSource::startReading(std::size_t stackSize) {
     if (!started_) started_ = thread_.start(run, this, stackSize);
 }
 

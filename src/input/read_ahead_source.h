@@ -12,7 +12,7 @@
 #include "input/byte_source.h"
 #include "platform/thread.h"
 
-// ReadAheadSource: another source's bytes read ahead on a thread of its own, once start() is
+// ReadAheadSource: another source's bytes read ahead on a thread of its own, once startReading() is
 // called, and kept in blocks until they are taken, up to MostBytesAhead; so that a decompressor
 // works while the reading is still busy with what comes before it. The inner source must never
 // wait (a regular file): nobody is there to tell.
@@ -27,7 +27,7 @@ class ReadAheadSource final : public ByteSource {
     ReadAheadSource& operator=(const ReadAheadSource&) = delete;
 
     // Starts the reading ahead; when no thread can be made, next() reads the inner source itself.
-    void start(std::size_t stackSize);
+    void startReading(std::size_t stackSize);
     bool started() const { return started_; }
 
     bool next(ByteWindow& window) override;

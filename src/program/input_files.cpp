@@ -73,7 +73,7 @@ void InputFiles::startReadingAhead() {
     for (std::size_t k = current_; k < parts_.size() && decoding < MostDecodingAhead; ++k) {
         ReadAheadSource* ahead = parts_[k].ahead;
         if (ahead == nullptr) continue;
-        ahead->start(stackSize_);
+        ahead->startReading(stackSize_);
         ++decoding;
     }
 }

@@ -129,7 +129,7 @@ TEST(ReadAheadSource, GivesTheBytesInOrderWithTheirParts) {
         SCOPED_TRACE(started ? "on its thread" : "in the caller");
         ReadAheadSource source(
             std::make_unique<PartedSource>(std::vector<std::string>{"first", big, "last"}));
-        if (started) source.start(1 << 20);
+        if (started) source.startReading(1 << 20);
         ASSERT_EQ(source.started(), started);
         std::string text, names;
         std::uint64_t offset = 0;
