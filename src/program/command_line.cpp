@@ -107,7 +107,7 @@ illegal move also gives the line "Illegal move: <move>" on both streams.
 Diagnostics go to standard error, one line each.
 
 Exit status:
-  0    the whole file was read
+  0    every file was read to its end
   1    reading the file (also a damaged compressed one) or writing the output
        or a file of --pgn or --polyglot failed
   255  no file name, a switch without its value, a value an option does not
