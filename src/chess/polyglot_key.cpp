@@ -42,8 +42,10 @@ std::uint64_t polyglotStateKey(const Board& board) {
     // The square of the pawn the other side has just advanced two squares; the pin does not count.
     const Square advanced = board.enPassantSquare[oppositeColor(mover)];
     if (advanced != InvalidSquare) {
-        const bool left = fileOf(advanced) > 0 && holdsPawnOf(board, static_cast<Square>(advanced - 1), mover);
-        const bool right = fileOf(advanced) < 7 && holdsPawnOf(board, static_cast<Square>(advanced + 1), mover);
+        const bool left =
+            fileOf(advanced) > 0 && holdsPawnOf(board, static_cast<Square>(advanced - 1), mover);
+        const bool right =
+            fileOf(advanced) < 7 && holdsPawnOf(board, static_cast<Square>(advanced + 1), mover);
         if (left || right) key ^= PolyglotRandom[EnPassantNumbers + fileOf(advanced)];
     }
     if (mover == White) key ^= PolyglotRandom[WhiteToMoveNumber];

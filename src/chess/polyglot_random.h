@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // The 781 numbers a Polyglot position key is the exclusive or of: 64 per kind of piece (768),
-// four castling rights (768-771), eight en passant files (772-779) and White to move (780).
+// four castling rights (768-771), eight en passant files (772-779) and White to move (780). One
+// number a line, as the format lists them.
+// clang-format off
 inline constexpr std::uint64_t PolyglotRandom[781] = {
     0x9d39247e33776d41ULL,
     0x2af7398005aaa5c7ULL,
@@ -789,3 +791,4 @@ inline constexpr std::uint64_t PolyglotRandom[781] = {
     0x67a34dac4356550bULL,
     0xf8d626aaaf278509ULL,
 };
+// clang-format on

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-
 #include "book/play_moves.h"
 
 // The first 45 plies of an Italian game; its first line is 70 characters long and the next move

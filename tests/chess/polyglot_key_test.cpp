@@ -90,8 +90,8 @@ TEST(PolyglotKey, MoveCodesCountFromA1AndCastleOntoTheRook) {
         const std::string uci = c.uci;
         const PieceType promotion =
             uci.size() > 4 ? pieceFromLetter(static_cast<char>(uci[4] - 32)) : InvalidPiece;
-        const Move move =
-            createMove(board, sq(uci.substr(0, 2).c_str()), sq(uci.substr(2, 2).c_str()), promotion);
+        const Move move = createMove(board, sq(uci.substr(0, 2).c_str()),
+                                     sq(uci.substr(2, 2).c_str()), promotion);
         EXPECT_EQ(polyglotMoveCode(board, move), c.code) << c.uci;
     }
 }

@@ -13,8 +13,11 @@ cat <<'HEAD'
 #include <cstdint>
 
 // The 781 numbers a Polyglot position key is the exclusive or of: 64 per kind of piece (768),
-// four castling rights (768-771), eight en passant files (772-779) and White to move (780).
+// four castling rights (768-771), eight en passant files (772-779) and White to move (780). One
+// number a line, as the format lists them.
+// clang-format off
 inline constexpr std::uint64_t PolyglotRandom[781] = {
 HEAD
 tr -d '\r' < "$1" | grep . | awk '{ printf "    0x%sULL,\n", tolower($1) }'
 echo "};"
+echo "// clang-format on"
