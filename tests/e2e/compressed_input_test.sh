@@ -6,19 +6,8 @@
 # or `zstd -d` gets out of it gives as a plain file, then the read error that names the stream,
 # status 1; a zip cut short gives the games before the cut, then the read error.
 # Usage: compressed_input_test.sh BUILD_DIR SOURCE_DIR   (KEEP=1 keeps the scratch directory)
-set -euo pipefail
-build=$1
-source=$2
-gamesift=$build/gamesift
-fail() { echo "compressed_input_test: $*" >&2; exit 1; }
-
-for tool in gzip bzip2 xz zstd zip tar; do
-  command -v "$tool" >/dev/null || fail "$tool not found (the README's test command installs it)"
-done
-
-work=$(mktemp -d /tmp/gamesift-compressed-XXXXXX)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/common.sh" "$@"
+need gzip bzip2 xz zstd zip tar
 
 # Two members: the sample's diagnostics first, then random games, enough text (about 1.4 MB) for
 # the parallel reading's chunks and for a cut well inside the decompressor's blocks.
@@ -46,25 +35,6 @@ zstd -q -c members/b.pgn >>members.pgn.zst
 zip -q - - <both.pgn >streamed.zip
 (cd members && tar -czf ../both.tar.gz a.pgn folder picture.bin link.pgn b.pgn)
 (cd members && tar -cf ../both.tar a.pgn folder b.pgn)
-
-# run NAME THREADS COMMAND...: the command's streams in NAME.out and NAME.err, its status in
-# NAME.status; THREADS empty leaves GAMESIFT_THREADS unset.
-run() {
-  local name=$1 threads=$2 status=0
-  shift 2
-  if [ -n "$threads" ]; then
-    GAMESIFT_THREADS=$threads "$@" >"$name.out" 2>"$name.err" || status=$?
-  else
-    env -u GAMESIFT_THREADS "$@" >"$name.out" 2>"$name.err" || status=$?
-  fi
-  echo "$status" >"$name.status"
-}
-
-same() {
-  cmp -s "$1.out" "$2.out" || fail "$1: standard output differs from $2's"
-  cmp -s "$1.err" "$2.err" || fail "$1: standard error differs from $2's"
-  cmp -s "$1.status" "$2.status" || fail "$1: status $(cat "$1.status"), $2's $(cat "$2.status")"
-}
 
 run plain "" "$gamesift" both.pgn
 [ "$(cat plain.status)" = 0 ] || fail "the plain file: status $(cat plain.status)"

@@ -11,19 +11,8 @@
 # libraries loaded under limits on memory and descriptors.
 # Usage: damage_test.sh BUILD_DIR SOURCE_DIR   (FULL=1: every cut and split, with a table of
 # the outcomes; KEEP=1 keeps the scratch directory)
-set -euo pipefail
-build=$1
-source=$2
-gamesift=$build/gamesift
-fail() { echo "damage_test: $*" >&2; exit 1; }
-
-for tool in gzip bzip2 xz zstd zip tar; do
-  command -v "$tool" >/dev/null || fail "$tool not found (the README's test command installs it)"
-done
-
-work=$(mktemp -d /tmp/gamesift-damage-XXXXXX)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/common.sh" "$@"
+need gzip bzip2 xz zstd zip tar
 
 mkdir members
 cat "$source/data/sample.pgn" >members/a.pgn
@@ -133,13 +122,6 @@ before_ok() {
   cmp -s "$1.before" <(head -c "$(stat -c %s "$1.before")" plain.out)
 }
 
-run() {
-  local name=$1 status=0
-  shift
-  "$@" >"$name.out" 2>"$name.err" || status=$?
-  echo "$status" >"$name.status"
-}
-
 # Counts for the table: runs, runs that ended with the read error, runs that gave the plain
 # text's output, named exceptions.
 declare -A runs errors wholes named
@@ -158,7 +140,7 @@ for format in $formats; do
   told=$(told_by "$format")
   for cut in $(cuts_of "$format"); do
     head -c "$cut" "$file" >cut.$format
-    run cut "$gamesift" cut.$format
+    run cut "" "$gamesift" cut.$format
     result=$(outcome cut)
     if [ "$cut" -lt "$told" ]; then
       # Too short to tell the format: read as the plain text it is, whatever that gives.
@@ -186,7 +168,7 @@ for format in $formats; do
     at=$((size / 10 + (RANDOM * 32768 + RANDOM) % (size * 8 / 10)))
     cp "$file" flipped.$format
     flip flipped.$format "$at" $((1 << (RANDOM % 8)))
-    run flipped "$gamesift" flipped.$format
+    run flipped "" "$gamesift" flipped.$format
     result=$(outcome flipped)
     if [ "$result" != error ] && { [ "$format" = tar ] || [ "$format" = zip ]; }; then
       # A tar's text has no check, nor a zip's names and the copies its directory keeps.
@@ -200,7 +182,7 @@ for format in $formats; do
   # A wrong check value.
   cp "$file" checked.$format
   flip checked.$format "$(check_at "$format")" 1
-  run checked "$gamesift" checked.$format
+  run checked "" "$gamesift" checked.$format
   [ "$(outcome checked)" = error ] || fail "$file with a wrong check value: status $(cat checked.status)"
   before_ok checked || fail "$file with a wrong check value: the games before differ"
   count "$format check" error
@@ -209,7 +191,7 @@ for format in $formats; do
   # Through a pipe in two writes, with a pause after the first: the same as the file.
   splits=$([ -n "${FULL:-}" ] && seq 1 16 || echo 1 2 5)
   for split in $splits; do
-    run piped sh -c "{ head -c $split $file; sleep 0.2; tail -c +$((split + 1)) $file; } |
+    run piped "" sh -c "{ head -c $split $file; sleep 0.2; tail -c +$((split + 1)) $file; } |
       $gamesift /dev/stdin"
     [ "$(outcome piped)" = whole ] || fail "$file through a pipe split after $split bytes: \
 status $(cat piped.status), $(head -c 200 piped.err)"
@@ -222,7 +204,7 @@ done
 # cause is said, never that a library is missing.
 for limit in "-v 20000" "-v 40000" "-n 6" "-n 8" "-n 12"; do
   for format in bz2 zip tgz; do
-    run limited sh -c "ulimit $limit && exec $gamesift both.$format"
+    run limited "" sh -c "ulimit $limit && exec $gamesift both.$format"
     ! grep -q 'Can not access a needed shared library' limited.err ||
       fail "both.$format under ulimit $limit: $(tail -n 1 limited.err)"
     [ -z "${FULL:-}" ] || echo "ulimit $limit, both.$format: status $(cat limited.status), \

@@ -4,18 +4,8 @@
 # file, a .zst file, a zip member, a pipe, the second of several files; one thread and the default
 # give the same lines. Without the option the diagnostics are as before.
 # Usage: locations_test.sh BUILD_DIR   (KEEP=1 keeps the scratch directory)
-set -euo pipefail
-build=$1
-gamesift=$build/gamesift
-fail() { echo "locations_test: $*" >&2; exit 1; }
-
-for tool in gzip zstd zip; do
-  command -v "$tool" >/dev/null || fail "$tool not found (the README's test command installs it)"
-done
-
-work=$(mktemp -d /tmp/gamesift-locations-XXXXXX)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/common.sh" "$@"
+need gzip zstd zip
 
 # plant NAME: a game with an illegal move and one with an unrecognized character, on lines of
 # their own.

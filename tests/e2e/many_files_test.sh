@@ -5,19 +5,8 @@
 # after the files. A file that cannot be opened among them gets its line, and nothing else is
 # written.
 # Usage: many_files_test.sh BUILD_DIR SOURCE_DIR   (KEEP=1 keeps the scratch directory)
-set -euo pipefail
-build=$1
-source=$2
-gamesift=$build/gamesift
-fail() { echo "many_files_test: $*" >&2; exit 1; }
-
-for tool in gzip zstd zip; do
-  command -v "$tool" >/dev/null || fail "$tool not found (the README's test command installs it)"
-done
-
-work=$(mktemp -d /tmp/gamesift-many-XXXXXX)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/common.sh" "$@"
+need gzip zstd zip
 
 # The same random games in several files, so that the duplicate filter works across them; the
 # sample's diagnostics in two; an illegal move; a last game without its final line feed before the next file.
@@ -35,27 +24,6 @@ gzip -c b.pgn >b.pgn.gz
 zstd -q -c c.pgn >c.pgn.zst
 zip -q d.zip d.pgn e.pgn
 cat a.pgn b.pgn c.pgn d.pgn e.pgn a.pgn >all.pgn
-
-# run NAME THREADS COMMAND...: the command's streams in NAME.out and NAME.err, its status in
-# NAME.status; THREADS empty leaves GAMESIFT_THREADS unset.
-run() {
-  local name=$1 threads=$2 status=0
-  shift 2
-  if [ -n "$threads" ]; then
-    GAMESIFT_THREADS=$threads "$@" >"$name.out" 2>"$name.err" || status=$?
-  else
-    env -u GAMESIFT_THREADS "$@" >"$name.out" 2>"$name.err" || status=$?
-  fi
-  echo "$status" >"$name.status"
-  # The statistics' times differ from run to run.
-  sed -i '/^seconds: /d; /^games-per-second: /d' "$name.err"
-}
-
-same() {
-  cmp -s "$1.out" "$2.out" || fail "$1: standard output differs from $2's"
-  cmp -s "$1.err" "$2.err" || fail "$1: standard error differs from $2's"
-  cmp -s "$1.status" "$2.status" || fail "$1: status $(cat "$1.status"), $2's $(cat "$2.status")"
-}
 
 run joined 1 "$gamesift" --stats -s 60 -p 12 all.pgn
 [ "$(cat joined.status)" = 0 ] || fail "the joined file: status $(cat joined.status)"
