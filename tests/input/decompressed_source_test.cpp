@@ -37,14 +37,17 @@ struct Member {
     unsigned type = AE_IFREG;
 };
 
-// A tar (or, with `format` raw, one bare member) under the filter, made in memory.
+// A tar (or, with `format` raw, one bare member; or another format with its writer's options)
+// under the filter, made in memory.
 std::string makeArchive(const std::vector<Member>& members, int filter,
-                        int format = ARCHIVE_FORMAT_TAR_PAX_RESTRICTED) {
+                        int format = ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+                        const char* options = nullptr) {
     std::vector<char> bytes(1 << 22);
     std::size_t used = 0;
     archive* writing = archive_write_new();
     archive_write_add_filter(writing, filter);
     archive_write_set_format(writing, format);
+    if (options != nullptr) archive_write_set_options(writing, options);
     archive_write_open_memory(writing, bytes.data(), bytes.size(), &used);
     for (const Member& member : members) {
         archive_entry* entry = archive_entry_new();
@@ -461,25 +464,7 @@ TEST(DecompressedSource, WhatFollowsTheLastMemberOrFrame) {
 // A zip made in memory by libarchive's writer, its members stored (not deflated) so that their
 // text stands in it as it is.
 std::string makeZip(const std::vector<Member>& members) {
-    std::vector<char> bytes(1 << 20);
-    std::size_t used = 0;
-    archive* writing = archive_write_new();
-    archive_write_set_format_zip(writing);
-    archive_write_set_options(writing, "zip:compression=store");
-    archive_write_open_memory(writing, bytes.data(), bytes.size(), &used);
-    for (const Member& member : members) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, member.name.c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(member.content.size()));
-        archive_write_header(writing, entry);
-        archive_write_data(writing, member.content.data(), member.content.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(writing);
-    archive_write_free(writing);
-    return std::string(bytes.data(), used);
+    return makeArchive(members, ARCHIVE_FILTER_NONE, ARCHIVE_FORMAT_ZIP, "zip:compression=store");
 }
 
 // Damage to an archive or to a stream libarchive reads: where the failure says it is, and the
