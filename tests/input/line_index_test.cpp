@@ -35,6 +35,21 @@ class PartedSource final : public ByteSource {
     std::uint64_t offset_ = 0;
 };
 
+// Notes 1000 blocks of 1000 blank lines, calling afterBlock(offset noted to) after each; returns
+// the offset where they end.
+template <class AfterBlock>
+std::uint64_t noteBlankLines(LineIndex& index, AfterBlock afterBlock) {
+    const std::string lines(1000, '\n');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lines.data());
+    std::uint64_t offset = 0;
+    for (int block = 0; block < 1000; ++block) {
+        index.noteBytes(bytes, bytes + lines.size(), offset);
+        offset += lines.size();
+        afterBlock(offset);
+    }
+    return offset;
+}
+
 std::string located(LineIndex& index, std::uint64_t offset) {
     const Location location = index.locate(offset);
     return location.name + ":" + std::to_string(location.line);
@@ -91,16 +106,9 @@ TEST(LineIndex, APartWithoutANameHasTheFirstName) {
 // index only the stretch noted ahead of the reader, and the places after them stay right.
 TEST(LineIndex, LetsGoOfTheLinesBeforeTheReader) {
     LineIndex index;
-    const std::string lines(1000, '\n');
-    std::uint64_t offset = 0;
-    for (int block = 0; block < 1000; ++block) {
-        index.noteBytes(reinterpret_cast<const unsigned char*>(lines.data()),
-                        reinterpret_cast<const unsigned char*>(lines.data()) + lines.size(),
-                        offset);
-        offset += lines.size();
-        // The reader stays a block behind the bytes noted.
-        if (block > 0) index.forgetBefore(offset - lines.size());
-    }
+    // The reader stays a block behind the bytes noted.
+    const std::uint64_t offset =
+        noteBlankLines(index, [&](std::uint64_t noted) { index.forgetBefore(noted - 1000); });
     EXPECT_LT(index.heldBytes(), 4 * 64 * 1024u);
     EXPECT_EQ(index.locate(offset - 1).line, offset);
     EXPECT_EQ(index.locateEnd().line, offset + 1);
@@ -111,14 +119,7 @@ TEST(LineIndex, LetsGoOfTheLinesBeforeTheReader) {
 TEST(LineIndex, LetsGoOfTheLinesFarBehindTheBytesNoted) {
     LineIndex index;
     index.keepBehind(100000);
-    const std::string lines(1000, '\n');
-    std::uint64_t offset = 0;
-    for (int block = 0; block < 1000; ++block) {
-        index.noteBytes(reinterpret_cast<const unsigned char*>(lines.data()),
-                        reinterpret_cast<const unsigned char*>(lines.data()) + lines.size(),
-                        offset);
-        offset += lines.size();
-    }
+    const std::uint64_t offset = noteBlankLines(index, [](std::uint64_t) {});
     EXPECT_LT(index.heldBytes(), 4 * (100000 + 64 * 1024u));
     EXPECT_EQ(index.locate(offset - 50000).line, offset - 50000 + 1);
 }
