@@ -4,17 +4,11 @@
 #include <cstdint>
 #include <new>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "book/line_output.h"
 #include "engine/eco/eco_table.h"
 #include "input/byte_source.h"
 #include "input/line_index.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
-#include "platform/open_file.h"
 #include "program/command_line.h"
 #include "program/game_writer.h"
 #include "program/input_files.h"
