@@ -38,8 +38,7 @@ Loaded load() {
         resolve(library, "archive_error_string", calls.errorString) &&
         resolve(library, "archive_set_error", calls.setError) &&
         resolve(library, "archive_filter_code", calls.filterCode) &&
-        resolve(library, "archive_filter_bytes", calls.filterBytes) &&
-        resolve(library, "archive_entry_pathname", calls.pathname);
+        resolve(library, "archive_filter_bytes", calls.filterBytes);
     // The library stays loaded for the process's life, as a linked one would.
     if (all) {
         loaded.calls = &calls;

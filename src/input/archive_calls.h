@@ -29,7 +29,6 @@ struct ArchiveCalls {
     decltype(&archive_set_error) setError;
     decltype(&archive_filter_code) filterCode;
     decltype(&archive_filter_bytes) filterBytes;
-    decltype(&archive_entry_pathname) pathname;
 };
 
 // The calls, loaded once (any thread may ask); null when the library cannot be loaded, with

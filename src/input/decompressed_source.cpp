@@ -239,7 +239,7 @@ const char* DecompressedSource::archiveKind() const {
 void DecompressedSource::nameMember(archive_entry* entry) {
     const char* kind = archiveKind();
     if (kind == nullptr) return;
-    const char* name = calls_->pathname(entry);
+    const char* name = calls_->pathName(entry);
     member_ = std::string("member \"") + (name != nullptr ? name : "") + "\"";
     where_ = std::string(kind) + " " + member_;
 }

@@ -4,20 +4,11 @@
 #include <cstdint>
 #include <new>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "book/line_output.h"
 #include "engine/eco/eco_table.h"
 #include "input/byte_source.h"
-#include "input/decompressed_source.h"
-#include "input/descriptor_read.h"
-#include "input/input_start.h"
 #include "input/line_index.h"
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
-#include "platform/open_file.h"
 #include "program/command_line.h"
 #include "program/game_writer.h"
 #include "program/input_files.h"
@@ -55,15 +46,10 @@ int readSource(ByteSource& input, int threads, std::uint64_t totalBytes, const S
 // larger than the file); plain text is read on threads unless the file is too small to gain from
 // them. GAMESIFT_THREADS=1 reads either on one thread.
 int readOneFile(const OpenedFile& kind, const Settings& settings, FILE* out, FILE* err) {
-    const int fd = kind.fd;
-    const bool waitsForData = !kind.regular;
-    if (waitsForData) widenPipe(fd);
-    const InputStart start = readInputStart(fd);
-    if (isPacked(start)) {
-        DecompressedSource source(fd, start, waitsForData);
+    const FileSource opened = sourceOfFile(kind);
+    ByteSource& source = *opened.source;
+    if (opened.packed)
         return readSource(source, readingThreads(PackedThreads), 0, settings, out, err, kind.name);
-    }
-    DescriptorSource source(fd, start, waitsForData);
     const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
     return readSource(source, small ? 1 : readingThreads(INT_MAX),
                       kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err,

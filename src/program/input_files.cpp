@@ -48,23 +48,24 @@ InputFiles::InputFiles(const std::vector<OpenedFile>& files, bool readAhead, std
 
 InputFiles::~InputFiles() = default;
 
+FileSource sourceOfFile(const OpenedFile& file) {
+    const bool waitsForData = !file.regular;
+    if (waitsForData) widenPipe(file.fd);
+    const InputStart start = readInputStart(file.fd);
+    if (isPacked(start))
+        return {std::make_unique<DecompressedSource>(file.fd, start, waitsForData), true};
+    return {std::make_unique<DescriptorSource>(file.fd, start, waitsForData), false};
+}
+
 void InputFiles::prepare(Part& part) {
-    const int fd = part.file.fd;
-    const bool waitsForData = !part.file.regular;
-    if (waitsForData) widenPipe(fd);
-    const InputStart start = readInputStart(fd);
-    if (!isPacked(start)) {
-        part.plain = true;
-        part.source = std::make_unique<DescriptorSource>(fd, start, waitsForData);
-        return;
-    }
-    auto decoded = std::make_unique<DecompressedSource>(fd, start, waitsForData);
-    if (readAhead_ && part.file.regular) {
-        auto ahead = std::make_unique<ReadAheadSource>(std::move(decoded));
+    FileSource opened = sourceOfFile(part.file);
+    part.plain = !opened.packed;
+    if (opened.packed && readAhead_ && part.file.regular) {
+        auto ahead = std::make_unique<ReadAheadSource>(std::move(opened.source));
         part.ahead = ahead.get();
         part.source = std::move(ahead);
     } else {
-        part.source = std::move(decoded);
+        part.source = std::move(opened.source);
     }
 }
 

@@ -29,6 +29,17 @@ std::optional<std::vector<OpenedFile>> openInputFiles(const std::vector<const ch
 // Closes the descriptors of the files.
 void closeInputFiles(const std::vector<OpenedFile>& files);
 
+// FileSource: the source of an opened file, and whether its bytes are decompressed.
+struct FileSource {
+    std::unique_ptr<ByteSource> source;
+    bool packed = false;
+};
+
+// The source of an opened file whose first bytes were not read yet, told by them: the bytes as
+// they are (plain text), or decompressed (a compressed file or an archive). A pipe is widened
+// first.
+FileSource sourceOfFile(const OpenedFile& file);
+
 // InputFiles: several opened files read as one stream of bytes, one after another in the order
 // given, exactly as if they were joined into one file: each file's format is told by its own
 // first bytes (plain, compressed, archive). With `readAhead`, compressed regular files are decoded
