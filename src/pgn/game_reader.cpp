@@ -1,5 +1,6 @@
 #include "pgn/game_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pgn/annotations.h"
@@ -242,7 +243,8 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
     record.endedInput = input.atEnd();
     record.signature = replay_.signature;
     record.moveCount = replay_.moveCount;
-    record.printedPlies = replay_.moveTextCount;
+    // The texts of the first maxPly moves were written (none when maxPly is 0 or less).
+    record.printedPlies = std::clamp(maxPly_, 0, replay_.moveCount);
     const GameMoves* moves = replay_.moves.recording.any() ? &replay_.moves : nullptr;
     sink.game(record, GameText{tags_, resultText_, replay_.moveLines, moves});
 }

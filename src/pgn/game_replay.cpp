@@ -11,16 +11,14 @@
 void startReplay(Board& board, ReplayGame& game) {
     game.moveCount = 0;
     game.moveLines.clear();
-    game.moveTextCount = 0;
     board = InitialBoard;
     game.signature = GameSignature{};
     game.moves.clear();
     if (game.moves.recording.bookPlies) game.moves.piecesKey = polyglotPiecesKey(board);
 }
 
-// Records the ply's key and code for the book while the plies are within maxPly.
-static void recordBookPly(const Board& board, const Move& move, int maxPly, GameMoves& moves) {
-    if (static_cast<int>(moves.plies.size()) >= maxPly) return;
+// Records the ply's key and code for the book; asked for the plies within maxPly only.
+static void recordBookPly(const Board& board, const Move& move, GameMoves& moves) {
     moves.plies.push_back(
         {moves.piecesKey ^ polyglotStateKey(board), polyglotMoveCode(board, move)});
     moves.piecesKey ^= polyglotPiecesChange(board, move);
@@ -40,7 +38,7 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     // The text a kept game prints for each of the first maxPly moves: written from this very
     // position, and its check mark from the next. One call of doMove on either road, so that the
     // compiler may build it in.
-    const bool printed = game.moveTextCount < maxPly;
+    const bool printed = game.moveCount < maxPly;
     const MoveRecording recording = game.moves.recording;
     // The PGN export spells every move; those past maxPly in a buffer of their own.
     const bool spelled = printed || recording.san;
@@ -52,7 +50,7 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
         length = writePlayedMoveText(board, move, text,
                                      MoveFacts{checks, reading.sameKindKnown, reading.sameKind});
     }
-    if (recording.bookPlies) recordBookPly(board, move, maxPly, game.moves);
+    if (recording.bookPlies && printed) recordBookPly(board, move, game.moves);
     doMove(board, move, checks);
     if (spelled) {
         length += writeCheckMark(board, text + length);
@@ -61,10 +59,7 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
             game.moves.san.push_back(' ');
         }
     }
-    if (printed) {
-        game.moveLines.commitText(text, length);
-        ++game.moveTextCount;
-    }
+    if (printed) game.moveLines.commitText(text, length);
     ++game.moveCount;
     game.signature.fold(board.hashCode);
     return true;

@@ -10,7 +10,6 @@ struct ReplayGame {
     int moveCount = 0;
     // One buffer serves every game: emptied between games, it keeps its size.
     MoveLines moveLines;  // the move lines of the first maxPly moves, as a kept game prints them
-    int moveTextCount = 0;
     GameSignature signature;
     GameMoves moves;  // what the other outputs need, when they are asked for
 };

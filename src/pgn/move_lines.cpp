@@ -20,8 +20,3 @@ void MoveLines::commitText(char* text, int length) {
     text[-1] = wrap ? '\n' : ' ';
     end = text + length;
 }
-
-void MoveLines::add(const Board& board, const Move& move) {
-    char* const text = reserveText();
-    commitText(text, writeSan(board, move, text));
-}

@@ -3,9 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/move.h"
-
 // A move line closes before the move that would make it this long (so lines stay within 74).
 constexpr int LineWrapLimit = 75;
 
@@ -26,8 +23,6 @@ class MoveLines {
         end = buffer.data();
         lineLength = -1;  // so that the first text, with no separator, starts the line
     }
-    // Adds the SAN text of move, played from board's position.
-    void add(const Board& board, const Move& move);
     // For a text written in steps: the place for the next text, with room for SanBufferSize
     // bytes, and then that place and the length of the text written there, which adds it.
     char* reserveText();
