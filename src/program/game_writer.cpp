@@ -28,7 +28,6 @@ bool sameFile(FILE* out, FILE* err) {
 
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
     : filter_(settings.samplePercent, settings.rememberedGames, settings.minPlies),
-      minPlies_(settings.minPlies),
       sourceWanted_(settings.source),
       out_(outputOf(out)),
       err_(outputOf(err)),
