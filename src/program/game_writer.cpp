@@ -51,7 +51,7 @@ GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint
 }
 
 void GameWriter::writeOut(const char* text, std::size_t length) {
-    if (failed() || length == 0 || !sourceWanted_) return;
+    if (failed() || length == 0) return;
     errno = 0;
     if (!writeText(out_, text, length)) writeError_ = errno != 0 ? errno : EIO;
 }
@@ -62,6 +62,7 @@ void GameWriter::flush() {
 }
 
 void GameWriter::gather(const char* text, std::size_t length) {
+    // Without the book source nothing gathers, so nothing reaches writeOut.
     if (!sourceWanted_) return;
     if (gathered_.size() + length > GatherLimit) {
         flush();
