@@ -34,6 +34,8 @@ class GameFilter {
     // it; then sampling picks it.
     GameChoice choose(const GameSignature& signature, int recordedMoves);
 
+    // The shortest game kept, in recorded moves.
+    int minPlies() const { return minPlies_; }
     std::size_t recordedGames() const { return signatures.size(); }
     // The memory of what the filter remembers.
     std::size_t memoryBytes() const { return signatures.memoryBytes(); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/char_class.h"
@@ -11,6 +14,17 @@ inline std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isWhiteSpace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return text;
+}
+
+// A number written in digits only (at least one); one of `highest` or more reads as `highest`.
+inline std::optional<std::int64_t> readDigits(std::string_view text, std::int64_t highest) {
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(static_cast<unsigned char>(c))) return std::nullopt;
+        if (value < highest) value = value * 10 + (c - '0');
+    }
+    return std::min(value, highest);
 }
 
 // Calls take(item) for each item of a comma list, the white space around it dropped; false as

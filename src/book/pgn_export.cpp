@@ -1,5 +1,6 @@
 #include "book/pgn_export.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -76,14 +77,9 @@ struct MoveNumberText {
 };
 MoveNumberText moveNumber(int n) {
     MoveNumberText number{};
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0 && count < 10);
-    while (count > 0) number.text[number.length++] = digits[--count];
-    number.text[number.length++] = '.';
+    char* const end = std::to_chars(number.text, number.text + sizeof number.text - 1, n).ptr;
+    *end = '.';
+    number.length = static_cast<std::size_t>(end - number.text) + 1;
     return number;
 }
 

@@ -41,13 +41,9 @@ constexpr long HighestRating = 1'000'000'000;
 
 // A rating written in digits only.
 std::optional<long> readRating(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    long value = 0;
-    for (const char c : text) {
-        if (!isDigit(static_cast<unsigned char>(c))) return std::nullopt;
-        if (value < HighestRating) value = value * 10 + (c - '0');
-    }
-    return value < HighestRating ? value : HighestRating;
+    const std::optional<std::int64_t> value = readDigits(text, HighestRating);
+    if (!value) return std::nullopt;
+    return static_cast<long>(*value);
 }
 
 // The number of an ECO code at the start of text (a letter A to E in either case, two digits),

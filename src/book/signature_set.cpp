@@ -15,10 +15,7 @@ std::unique_ptr<uint64_t[]> emptySlots(int slotBits) {
 
 }  // namespace
 
-SignatureSet::SignatureSet()
-    : slots_(emptySlots(FirstSlotBits)),
-      slotBits_(FirstSlotBits),
-      growAt_(mostUsed(FirstSlotBits)) {}
+SignatureSet::SignatureSet() : slots_(emptySlots(FirstSlotBits)), slotBits_(FirstSlotBits) {}
 
 std::size_t SignatureSet::probe(uint64_t signature) const {
     const std::size_t mask = slotCount() - 1;
@@ -41,7 +38,7 @@ bool SignatureSet::insert(uint64_t signature) {
     }
     std::size_t slot = probe(signature);
     if (slots_[slot] != 0) return false;
-    if (count_ == growAt_) {
+    if (count_ == mostUsed(slotBits_)) {
         grow();
         slot = probe(signature);
     }
@@ -55,7 +52,6 @@ void SignatureSet::grow() {
     std::unique_ptr<uint64_t[]> old = std::move(slots_);
     ++slotBits_;
     slots_ = emptySlots(slotBits_);
-    growAt_ = mostUsed(slotBits_);
     for (std::size_t i = 0; i < oldCount; ++i) {
         if (old[i] != 0) slots_[probe(old[i])] = old[i];
     }

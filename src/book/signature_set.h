@@ -36,6 +36,5 @@ class SignatureSet {
     std::unique_ptr<uint64_t[]> slots_;
     int slotBits_;
     std::size_t count_ = 0;  // signatures in the slots
-    std::size_t growAt_;     // the count that makes the array grow
     bool holdsZero_ = false;
 };

@@ -32,14 +32,14 @@ void skipBlanks(std::string_view& text) {
 }
 
 // The order of two values: negative, 0 or positive.
-int compareValues(const char* tagValue, const std::string& ruleValue) {
-    if (isDecimalNumber(tagValue) && isDecimalNumber(ruleValue)) {
+int compareValues(const char* tagValue, const TagRule& rule) {
+    if (rule.number && isDecimalNumber(tagValue)) {
         const double a = std::strtod(tagValue, nullptr);
-        const double b = std::strtod(ruleValue.c_str(), nullptr);
+        const double b = *rule.number;
         return a < b ? -1 : a > b ? 1 : 0;
     }
     const std::string_view a(tagValue);
-    return a.compare(ruleValue);
+    return a.compare(rule.value);
 }
 
 }  // namespace
@@ -81,6 +81,7 @@ std::optional<TagRule> readTagRule(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
     rule.value = text;
+    if (isDecimalNumber(rule.value)) rule.number = std::strtod(rule.value.c_str(), nullptr);
     return rule;
 }
 
@@ -89,7 +90,7 @@ bool passes(const TagRule& rule, const PgnTagList& tags) {
     if (value == nullptr) return false;
     if (rule.op == TagOperator::Contains)
         return std::string_view(value).find(rule.value) != std::string_view::npos;
-    const int order = compareValues(value, rule.value);
+    const int order = compareValues(value, rule);
     switch (rule.op) {
         case TagOperator::Equal:
             return order == 0;

@@ -24,6 +24,8 @@ struct TagRule {
     std::string name;
     TagOperator op = TagOperator::Equal;
     std::string value;
+    // The value read as a number once, when it is a decimal number.
+    std::optional<double> number;
 };
 
 // The rule a text states: the tag's name, an operator (=, !=, <, <=, >, >=, ~) and the value,

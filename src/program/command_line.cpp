@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "book/line_output.h"
+#include "book/option_text.h"
 #include "book/selection.h"
 #include "platform/char_class.h"
 #include "program/version.h"
@@ -175,13 +176,9 @@ constexpr bool takesValue(LongOption option) {
 
 // A count of half-moves for --min-plies: digits only.
 std::optional<int> readPlyCount(const char* word) {
-    if (*word == '\0') return std::nullopt;
-    int64_t value = 0;
-    for (const char* p = word; *p != '\0'; ++p) {
-        if (!isDigit(static_cast<unsigned char>(*p))) return std::nullopt;
-        if (value <= INT32_MAX) value = value * 10 + (*p - '0');
-    }
-    return value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
+    const std::optional<std::int64_t> value = readDigits(word, INT32_MAX);
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 // The options that choose games, and --min-plies: each takes the next word as its value, which

@@ -28,7 +28,6 @@ bool sameFile(FILE* out, FILE* err) {
 
 GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint64_t totalBytes)
     : filter_(settings.samplePercent, settings.rememberedGames, settings.minPlies),
-      minPlies_(settings.minPlies),
       sourceWanted_(settings.source),
       out_(outputOf(out)),
       err_(outputOf(err)),
@@ -52,7 +51,7 @@ GameWriter::GameWriter(const Settings& settings, FILE* out, FILE* err, std::uint
 }
 
 void GameWriter::writeOut(const char* text, std::size_t length) {
-    if (failed() || length == 0 || !sourceWanted_) return;
+    if (failed() || length == 0) return;
     errno = 0;
     if (!writeText(out_, text, length)) writeError_ = errno != 0 ? errno : EIO;
 }
@@ -63,6 +62,7 @@ void GameWriter::flush() {
 }
 
 void GameWriter::gather(const char* text, std::size_t length) {
+    // Without the book source nothing gathers, so nothing reaches writeOut.
     if (!sourceWanted_) return;
     if (gathered_.size() + length > GatherLimit) {
         flush();

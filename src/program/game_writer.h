@@ -50,7 +50,7 @@ class GameWriter final : public WaitHook {
     }
 
     // The shortest game the filter keeps, in recorded moves.
-    int minPlies() const { return minPlies_; }
+    int minPlies() const { return filter_.minPlies(); }
 
     // True once the output, or a file of the kept games, refused a write; the run should stop.
     bool failed() const { return writeError_ != 0 || (files_ != nullptr && files_->failed()); }
@@ -79,7 +79,6 @@ class GameWriter final : public WaitHook {
     bool finishFiles();
 
     GameFilter filter_;
-    int minPlies_;
     bool sourceWanted_;                 // the book source goes to standard output
     std::unique_ptr<BookFiles> files_;  // the files besides the book source, when asked for
     Output out_;
