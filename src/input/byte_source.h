@@ -17,7 +17,7 @@ struct ByteWindow {
 };
 
 // ByteSource: where a reader's bytes come from, one window after another in input order. A window
-// stays valid until the next call of next().
+// stays valid until the next call of next(), or as long as the source when windowsStay().
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
@@ -29,6 +29,9 @@ class ByteSource {
     // The offset in the input of the first byte the next window will start with, before any
     // window was given: where reading starts.
     virtual std::uint64_t start() const { return 0; }
+    // Whether every window stays valid, unchanged, as long as the source (a mapped file): its
+    // readers may then hold on to the bytes rather than copy them.
+    virtual bool windowsStay() const { return false; }
     // Who is told when the reading of a window has to wait for input that has not come (see
     // WaitHook); null for nobody. A source that never waits has no one to tell.
     virtual void setWaitHook(WaitHook* hook) { static_cast<void>(hook); }

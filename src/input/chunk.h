@@ -8,19 +8,21 @@
 class ChunkQueue;
 
 // Chunk: one piece of the input held in memory for the parallel reading: its place in the input
-// and its bytes, which nobody changes once it is published.
+// and its bytes, which nobody changes once it is published: a copy in the chunk's own buffer, or
+// the input's own bytes where they stay (a mapped file).
 struct Chunk {
     std::uint64_t index = 0;   // its place in the input's sequence of chunks, from 0
     std::uint64_t offset = 0;  // of its first byte in the input
     std::size_t size = 0;      // bytes held, at least 1 once published
-    unsigned char* bytes = nullptr;
+    const unsigned char* bytes = nullptr;
 
     std::uint64_t end() const { return offset + size; }
 };
 
-// ChunkSlot: one of a queue's chunk buffers and how many hold it.
+// ChunkSlot: one of a queue's chunks, its own buffer and how many hold it.
 struct ChunkSlot {
     Chunk chunk;
+    unsigned char* buffer = nullptr;
     ChunkQueue* queue = nullptr;
     std::atomic<int> holders{0};
 };
@@ -42,6 +44,8 @@ class ChunkRef {
     explicit operator bool() const { return slot_ != nullptr; }
     const Chunk& operator*() const { return slot_->chunk; }
     const Chunk* operator->() const { return &slot_->chunk; }
+    // The chunk's own buffer, the filler's to write until the chunk is published.
+    unsigned char* buffer() const { return slot_->buffer; }
 
     // Lets go of the chunk.
     void reset() noexcept;

@@ -15,15 +15,28 @@ class ChunkFilling final : public WaitHook {
         return !queue_.stopped();
     }
 
-    // Copies the window into chunks; false once the queue is stopped.
-    bool take(const ByteWindow& window) {
+    // Copies the window into chunks, or makes chunks of its own bytes when they stay as long as
+    // the source; false once the queue is stopped.
+    bool take(const ByteWindow& window, bool stays) {
         const std::size_t room = queue_.chunkSize();
+        if (stays) {
+            handOn();
+            for (const unsigned char* p = window.begin; p != window.end;) {
+                ChunkRef chunk = queue_.emptyChunk();
+                if (!chunk) return false;
+                const std::size_t left = static_cast<std::size_t>(window.end - p);
+                const std::size_t n = left < room ? left : room;
+                queue_.publishView(std::move(chunk), p, n);
+                p += n;
+            }
+            return true;
+        }
         for (const unsigned char* p = window.begin; p != window.end;) {
             if (!chunk_) chunk_ = queue_.emptyChunk();
             if (!chunk_) return false;
             const std::size_t left = static_cast<std::size_t>(window.end - p);
             const std::size_t n = left < room - size_ ? left : room - size_;
-            std::memcpy(chunk_->bytes + size_, p, n);
+            std::memcpy(chunk_.buffer() + size_, p, n);
             size_ += n;
             p += n;
             if (size_ == room) handOn();
@@ -50,9 +63,10 @@ void fillChunks(ByteSource& source, ChunkQueue& queue) {
     ChunkFilling filling(queue);
     const WaitHookScope told(source, filling);
     ByteWindow window;
+    const bool stays = source.windowsStay();
     bool goesOn = true;
     while (goesOn && source.next(window)) {
-        goesOn = filling.take(window);
+        goesOn = filling.take(window, stays);
         if (goesOn && queue.sourceWanted()) {
             filling.handOn();
             ChunkQueue::SourceRest rest;
@@ -61,8 +75,9 @@ void fillChunks(ByteSource& source, ChunkQueue& queue) {
             // window it read last, which stays as it is until the next window is asked for.
             source.setWaitHook(&filling);
             const unsigned char before = rest.beforeByte;
-            if (rest.before) goesOn = filling.take({&before, &before + 1, 0});
-            if (goesOn && rest.begin != rest.end) goesOn = filling.take({rest.begin, rest.end, 0});
+            if (rest.before) goesOn = filling.take({&before, &before + 1, 0}, false);
+            if (goesOn && rest.begin != rest.end)
+                goesOn = filling.take({rest.begin, rest.end, 0}, stays);
         }
     }
     if (!goesOn || queue.stopped()) return;

@@ -9,7 +9,7 @@ ChunkQueue::ChunkQueue(std::size_t chunkSize, int limit)
     free_.reserve(static_cast<std::size_t>(limit));
     for (int i = 0; i < limit; ++i) {
         ChunkSlot& slot = slots_[static_cast<std::size_t>(i)];
-        slot.chunk.bytes = memory_.get() + chunkSize * static_cast<std::size_t>(i);
+        slot.buffer = memory_.get() + chunkSize * static_cast<std::size_t>(i);
         slot.queue = this;
         free_.push_back(&slot);
     }
@@ -37,8 +37,14 @@ ChunkRef ChunkQueue::emptyChunk() {
 }
 
 void ChunkQueue::publish(ChunkRef chunk, std::size_t size) {
+    const unsigned char* bytes = chunk.buffer();
+    publishView(std::move(chunk), bytes, size);
+}
+
+void ChunkQueue::publishView(ChunkRef chunk, const unsigned char* bytes, std::size_t size) {
     std::lock_guard<std::mutex> guard(lock_);
     Chunk& published = chunk.slot_->chunk;
+    published.bytes = bytes;
     published.index = published_;
     published.offset = publishedEnd_;
     published.size = size;
@@ -100,6 +106,7 @@ ChunkRef ChunkQueue::chunk(std::uint64_t index) {
 }
 
 bool ChunkQueue::ready(std::uint64_t index) {
+    if (index < published_.load(std::memory_order_acquire)) return true;
     std::lock_guard<std::mutex> guard(lock_);
     return stopped_ || finished_ || index < published_;
 }
@@ -112,7 +119,10 @@ bool ChunkQueue::endsBefore(std::uint64_t index) {
 ChunkRef ChunkQueue::claim() {
     std::unique_lock<std::mutex> lock(lock_);
     // A chunk the writer has passed needs no worker.
-    auto next = [this] { return nextClaim_ > writerFrom_ ? nextClaim_ : writerFrom_; };
+    auto next = [this] {
+        const std::uint64_t from = writerFrom_;
+        return nextClaim_ > from ? nextClaim_ : from;
+    };
     claimable_.wait(lock, [&] { return stopped_ || finished_ || next() < published_; });
     nextClaim_ = next();
     if (stopped_ || nextClaim_ >= published_) return {};
@@ -147,10 +157,7 @@ ChunkQueue::Place ChunkQueue::writerAt(std::uint64_t offset) {
     return place;
 }
 
-std::uint64_t ChunkQueue::writerFrom() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return writerFrom_;
-}
+std::uint64_t ChunkQueue::writerFrom() { return writerFrom_.load(std::memory_order_acquire); }
 
 bool ChunkQueue::holds(std::uint64_t from, std::uint64_t to, unsigned char c) {
     std::lock_guard<std::mutex> guard(lock_);

@@ -31,8 +31,11 @@ class ChunkQueue {
     // The filler. A free chunk, whose chunkSize() bytes are the filler's to write until it is
     // published, waiting until one is free; null once the queue is stopped.
     ChunkRef emptyChunk();
-    // Makes the chunk's first `size` bytes (at least 1) the next chunk of the input.
+    // Makes the first `size` bytes (at least 1) of the chunk's buffer the next chunk of the input.
     void publish(ChunkRef chunk, std::size_t size);
+    // Makes the `size` bytes (1 to chunkSize()) at `bytes`, which stay as they are as long as the
+    // queue, the next chunk of the input, in the place of the chunk's buffer.
+    void publishView(ChunkRef chunk, const unsigned char* bytes, std::size_t size);
     // No chunk follows: the input ended cleanly (error 0) or reading failed with errno `error`.
     void finish(int error);
 
@@ -111,10 +114,11 @@ class ChunkQueue {
     std::unique_ptr<unsigned char[]> memory_;  // every chunk's bytes
     std::unique_ptr<ChunkSlot[]> slots_;
     std::vector<ChunkSlot*> free_;
-    std::deque<ChunkRef> ahead_;      // the published chunks from writerFrom_ on, in order
-    std::uint64_t writerFrom_ = 0;    // the index of ahead_.front(), once published
-    std::uint64_t published_ = 0;     // chunks published so far
-    std::uint64_t publishedEnd_ = 0;  // the offset where their bytes end
+    std::deque<ChunkRef> ahead_;  // the published chunks from writerFrom_ on, in order
+    // Changed under the lock; read without it by writerFrom() and ready().
+    std::atomic<std::uint64_t> writerFrom_{0};  // the index of ahead_.front(), once published
+    std::atomic<std::uint64_t> published_{0};   // chunks published so far
+    std::uint64_t publishedEnd_ = 0;            // the offset where their bytes end
     std::uint64_t nextClaim_ = 0;
     bool finished_ = false;
     bool stopped_ = false;

@@ -92,6 +92,7 @@ class LineCountingSource final : public ByteSource {
     bool next(ByteWindow& window) override;
     int error() const override { return inner_.error(); }
     std::uint64_t start() const override { return inner_.start(); }
+    bool windowsStay() const override { return inner_.windowsStay(); }
     void setWaitHook(WaitHook* hook) override { inner_.setWaitHook(hook); }
 
   private:

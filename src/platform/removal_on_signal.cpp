@@ -19,7 +19,8 @@ struct Slot {
 };
 Slot slots[Slots];
 
-constexpr int EndingSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP};
+// SIGBUS: an input file read through its mapping was cut short by someone else meanwhile.
+constexpr int EndingSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGBUS};
 
 extern "C" void removeAndEnd(int signal) {
     for (Slot& slot : slots) {

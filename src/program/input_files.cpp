@@ -8,6 +8,8 @@
 #include "input/decompressed_source.h"
 #include "input/descriptor_read.h"
 #include "input/input_start.h"
+#include "input/mapped_source.h"
+#include "platform/memory_limit.h"
 #include "platform/open_file.h"
 
 std::optional<std::vector<OpenedFile>> openInputFiles(const std::vector<const char*>& names,
@@ -54,6 +56,14 @@ FileSource sourceOfFile(const OpenedFile& file) {
     const InputStart start = readInputStart(file.fd);
     if (isPacked(start))
         return {std::make_unique<DecompressedSource>(file.fd, start, waitsForData), true};
+    // A regular file is read where it lies in the file cache, unless a limit on memory leaves
+    // too little room for its mapping.
+    const std::uint64_t size = static_cast<std::uint64_t>(file.size);
+    const std::uint64_t left = memoryLeft();
+    if (file.regular && (left == UINT64_MAX || size < left / 4)) {
+        if (std::unique_ptr<MappedSource> mapped = MappedSource::map(file.fd, start, size))
+            return {std::move(mapped), false};
+    }
     return {std::make_unique<DescriptorSource>(file.fd, start, waitsForData), false};
 }
 
