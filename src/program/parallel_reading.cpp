@@ -19,6 +19,7 @@
 #include "pgn/game_reader.h"
 #include "pgn/input_stream.h"
 #include "platform/memory_limit.h"
+#include "platform/short_lock.h"
 #include "platform/thread.h"
 #include "program/game_batch.h"
 #include "program/game_start_guess.h"
@@ -105,7 +106,7 @@ class Reading {
     GameReader inOrder_;
     ByteSource* source_ = nullptr;
 
-    std::mutex lock_;  // guards what follows
+    ShortLock lock_;  // guards what follows
     std::map<std::uint64_t, ChunkResults> results_;
     std::vector<std::unique_ptr<GameBatch>> batches_;
     std::vector<GameBatch*> freeBatches_;
@@ -151,7 +152,7 @@ void Reading::fillerMain(void* context) {
 void Reading::workerMain(void* context) { static_cast<Worker*>(context)->reading->work(); }
 
 GameBatch* Reading::freshBatch() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<ShortLock> guard(lock_);
     return takeBatch();
 }
 
@@ -183,14 +184,14 @@ void Reading::dropPassed(std::uint64_t writerChunk) {
 
 void Reading::open(std::uint64_t index) {
     const std::uint64_t writerChunk = queue_.writerFrom();
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<ShortLock> guard(lock_);
     dropPassed(writerChunk);
     // Unless the writer has passed the chunk already.
     if (index >= resultsChunk_) results_[index];
 }
 
 void Reading::close(std::uint64_t index) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<ShortLock> guard(lock_);
     const auto found = results_.find(index);
     if (found != results_.end()) found->second.done = true;
 }
@@ -198,7 +199,7 @@ void Reading::close(std::uint64_t index) {
 void Reading::handOver(std::uint64_t index, BatchSink& sink) {
     if (sink.batch->games.empty()) return;
     const std::uint64_t writerChunk = queue_.writerFrom();
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<ShortLock> guard(lock_);
     dropPassed(writerChunk);
     const auto found = results_.find(index);
     if (found == results_.end()) {
@@ -277,7 +278,7 @@ void Reading::work() {
             holding = false;
             close(index);
         }
-        std::lock_guard<std::mutex> guard(lock_);
+        std::lock_guard<ShortLock> guard(lock_);
         freeBatches_.push_back(sink.batch);
     } catch (const std::bad_alloc&) {
         // A worker short of memory stops; the writer reads what it leaves in order.
@@ -295,12 +296,14 @@ const GameBatch::Game* Reading::candidate(std::uint64_t at) {
                 ++next_;
             if (next_ < batch_->games.size()) return &batch_->games[next_];
             batch_->clear();
-            std::lock_guard<std::mutex> guard(lock_);
+        }
+        const std::uint64_t here = writerChunk_;
+        // One taking of the lock gives the batch back and looks for the next.
+        std::lock_guard<ShortLock> guard(lock_);
+        if (batch_ != nullptr) {
             freeBatches_.push_back(batch_);
             batch_ = nullptr;
         }
-        const std::uint64_t here = writerChunk_;
-        std::lock_guard<std::mutex> guard(lock_);
         dropPassed(here);
         const auto found = results_.find(resultsChunk_);
         if (found == results_.end()) return nullptr;
