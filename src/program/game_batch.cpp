@@ -14,6 +14,10 @@ constexpr std::size_t NoteHead = 1 + sizeof(std::uint32_t) + sizeof(std::uint64_
 }  // namespace
 
 void GameBatch::write(const Game& game, GameWriter& writer) const {
+    if (game.games > 1) {
+        writer.notChosen(game.record, game.games);
+        return;
+    }
     const char* p = text.data() + game.notes;
     const char* const stop = text.data() + game.entry;
     while (p != stop) {
@@ -44,6 +48,20 @@ void BatchSink::note(NoteKind kind, const char* text, std::size_t length, std::u
 }
 
 void BatchSink::game(const GameRecord& record, const GameText& text) {
+    joinedRun_ = false;
+    if (!tooLarge && record.notChosen && !record.cut && notes_.empty() && !batch->games.empty()) {
+        GameBatch::Game& last = batch->games.back();
+        // Such a game has no entry and no outputs text.
+        if (last.record.notChosen && !last.record.cut && last.notes == last.end &&
+            last.record.end == record.start && !record.trailing) {
+            joinedRun_ = true;
+            runEnd_ = last.record.end;
+            last.record.end = record.end;
+            last.record.endedInput = record.endedInput;
+            ++last.games;
+            return;
+        }
+    }
     if (!tooLarge) {
         GameBatch::Game game{record, batch->text.size(), 0, 0, 0};
         batch->text += notes_;
@@ -60,6 +78,14 @@ void BatchSink::game(const GameRecord& record, const GameText& text) {
 }
 
 void BatchSink::dropLast() {
+    if (joinedRun_) {
+        GameBatch::Game& run = batch->games.back();
+        run.record.end = runEnd_;
+        run.record.endedInput = false;
+        --run.games;
+        joinedRun_ = false;
+        return;
+    }
     batch->text.resize(batch->games.back().notes);
     batch->games.pop_back();
 }

@@ -18,6 +18,10 @@ struct GameBatch {
         std::size_t entry;
         std::size_t outputs;  // text[outputs, end) the outputs text
         std::size_t end;
+        // The games the record stands for: more than one for a run of games, one after another,
+        // that were not chosen and gave no note (their record spans them all), so that the
+        // writer takes a selection's left-out games a run at a time.
+        std::uint64_t games = 1;
     };
     std::vector<Game> games;
     std::string text;
@@ -49,6 +53,9 @@ class BatchSink final : public GameSink {
     void dropLast();
 
   private:
+    // Whether the game added last joined the run of the game before, and that run's end before.
+    bool joinedRun_ = false;
+    std::uint64_t runEnd_ = 0;
     std::string notes_;
     std::string entry_;
 };

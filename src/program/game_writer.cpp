@@ -130,6 +130,11 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length, std::
 void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length,
                       const char* outputs, std::size_t outputsLength) {
     if (failed()) return;
+    if (record.notChosen && !record.trailing) {
+        if (record.cut) ++stats_.cutAtIllegalMove;
+        notChosen(record, 1);
+        return;
+    }
     // Its notes are written: the places before it are not asked again.
     if (lines_ != nullptr) lines_->forgetBefore(record.start);
     stats_.bytesRead = record.end;
@@ -142,11 +147,6 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
     // A game left out touches neither the duplicate filter nor the sampling.
     if (record.leftOut) {
         ++stats_.leftOut;
-        return;
-    }
-    // So does one the command line's rules did not choose.
-    if (record.notChosen) {
-        ++stats_.notChosen;
         return;
     }
     switch (filter_.choose(record.signature, record.moveCount)) {
@@ -167,6 +167,15 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
     if (files_ != nullptr) files_->add(outputs, outputsLength);
     gather(entry, length);
     endGameText();
+}
+
+void GameWriter::notChosen(const GameRecord& run, std::uint64_t games) {
+    if (failed()) return;
+    if (lines_ != nullptr) lines_->forgetBefore(run.start);
+    stats_.bytesRead = run.end;
+    stats_.gamesRead += games;
+    stats_.notChosen += games;
+    progress_.update({stats_.bytesRead, stats_.gamesRead, stats_.gamesPrinted});
 }
 
 void GameWriter::writeStats() {

@@ -40,6 +40,9 @@ class GameWriter final : public WaitHook {
     // the files besides the book source; empty when none is asked for).
     void game(const GameRecord& record, const char* entry, std::size_t length,
               const char* outputs = nullptr, std::size_t outputsLength = 0);
+    // `games` games one after another, the run's record spanning them, that the command line's
+    // rules did not choose: counted, and seen by neither the duplicate filter nor the sampling.
+    void notChosen(const GameRecord& run, std::uint64_t games);
 
     // Writes what standard output has gathered.
     void flush();

@@ -85,11 +85,22 @@ Written runOn(const std::string& text, const Settings& settings, const Way& way)
     return written;
 }
 
+// The text without the statistics' lines that tell how long the run took.
+std::string untimed(const std::string& text) {
+    std::string kept;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("seconds: ") || line.starts_with("games-per-second: ")) continue;
+        kept += line + '\n';
+    }
+    return kept;
+}
+
 void expectSame(const Written& got, const Written& expected) {
     EXPECT_EQ(got.status, expected.status);
-    EXPECT_EQ(got.err, expected.err);
+    EXPECT_EQ(untimed(got.err), untimed(expected.err));
     EXPECT_EQ(got.out, expected.out);
-    EXPECT_EQ(got.both, expected.both);
+    EXPECT_EQ(untimed(got.both), untimed(expected.both));
 }
 
 // Checks the parallel reading, set up in several ways, against the reading in order.
@@ -269,7 +280,7 @@ TEST(ParallelReading, ChoosesAndPrintsTheSameGames) {
 }
 
 // Games the rules of the command line do not choose, by their tags or, for an opening without an
-// ECO tag, at their end, are left out by the writer in file order too.
+// ECO tag, at their end, are left out by the writer in file order too, and counted alike.
 TEST(ParallelReading, LeavesOutTheSameGamesNotChosen) {
     const std::string text = repeated(sampleGames() + Game + Other, 8) + Game;
     const EcoTable table;
@@ -283,6 +294,7 @@ TEST(ParallelReading, LeavesOutTheSameGamesNotChosen) {
         ASSERT_EQ(settings.selection.apply(option, value), "");
         settings.selection.classifyWith(&table);
         settings.minPlies = 10;
+        settings.stats = true;  // which counts the games of each kind
         expectSameAsInOrder(text, settings, {{3, 97}, {2, 4096, 300}});
     }
 }
