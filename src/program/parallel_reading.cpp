@@ -74,11 +74,18 @@ class Reading {
     int run(const ParallelPlan& plan, int workerCount, bool& started);
 
   private:
+    // Workers start one another, in a tree, so that making the threads (a fraction of a
+    // millisecond each) takes the depth of the tree rather than their number: worker k starts
+    // workers 2k + 1 and 2k + 2 before it reads, and joins them once it is done.
     struct Worker {
-        explicit Worker(Reading* of) : reading(of) {}
-        Reading* reading;
+        Reading* reading = nullptr;
+        std::size_t index = 0;
+        std::vector<Worker>* all = nullptr;
         Thread thread;
     };
+    // Starts worker k, when there is one and a thread can be made.
+    void startWorker(std::vector<Worker>& workers, std::size_t k);
+    bool mayStartThread();
     static void fillerMain(void* reading);
     static void workerMain(void* worker);
     void work();
@@ -105,6 +112,8 @@ class Reading {
     GameWriter writer_;
     GameReader inOrder_;
     ByteSource* source_ = nullptr;
+    bool unlimitedThreads_ = true;
+    std::atomic<int> threadsLeft_{0};  // the threads that may still be made, unless unlimited
 
     ShortLock lock_;  // guards what follows
     std::map<std::uint64_t, ChunkResults> results_;
@@ -149,7 +158,25 @@ void Reading::fillerMain(void* context) {
     }
 }
 
-void Reading::workerMain(void* context) { static_cast<Worker*>(context)->reading->work(); }
+void Reading::workerMain(void* context) {
+    Worker& worker = *static_cast<Worker*>(context);
+    std::vector<Worker>& all = *worker.all;
+    worker.reading->startWorker(all, 2 * worker.index + 1);
+    worker.reading->startWorker(all, 2 * worker.index + 2);
+    worker.reading->work();
+    for (const std::size_t child : {2 * worker.index + 1, 2 * worker.index + 2}) {
+        if (child < all.size()) all[child].thread.join();
+    }
+}
+
+bool Reading::mayStartThread() {
+    return unlimitedThreads_ || threadsLeft_.fetch_sub(1, std::memory_order_relaxed) > 0;
+}
+
+void Reading::startWorker(std::vector<Worker>& workers, std::size_t k) {
+    if (k >= workers.size() || !mayStartThread()) return;
+    workers[k].thread.start(workerMain, &workers[k], ReadingStackSize);
+}
 
 GameBatch* Reading::freshBatch() {
     std::lock_guard<ShortLock> guard(lock_);
@@ -371,23 +398,23 @@ void Reading::stopAll() {
 
 int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
     source_ = plan.source;
-    int threadsLeft = plan.threadLimit;
-    auto mayStart = [&threadsLeft] { return threadsLeft < 0 || threadsLeft-- > 0; };
+    unlimitedThreads_ = plan.threadLimit < 0;
+    threadsLeft_ = plan.threadLimit;
 
     Thread filler;
-    started = mayStart() && filler.start(fillerMain, this, ReadingStackSize);
+    started = mayStartThread() && filler.start(fillerMain, this, ReadingStackSize);
     if (!started) return 0;
 
-    std::deque<Worker> workers;
+    std::vector<Worker> workers;
     int status;
     try {
-        for (int i = 0; i < workerCount && mayStart(); ++i) {
-            workers.emplace_back(this);
-            if (!workers.back().thread.start(workerMain, &workers.back(), ReadingStackSize)) {
-                workers.pop_back();
-                break;
-            }
+        workers = std::vector<Worker>(static_cast<std::size_t>(workerCount < 0 ? 0 : workerCount));
+        for (std::size_t k = 0; k < workers.size(); ++k) {
+            workers[k].reading = this;
+            workers[k].index = k;
+            workers[k].all = &workers;
         }
+        startWorker(workers, 0);
         write();
         stopAll();
         status = writer_.finish(queue_.error());
@@ -395,7 +422,7 @@ int Reading::run(const ParallelPlan& plan, int workerCount, bool& started) {
         stopAll();
         status = writer_.finishOutOfMemory();
     }
-    for (Worker& worker : workers) worker.thread.join();
+    if (!workers.empty()) workers.front().thread.join();
     filler.join();
     return status;
 }
