@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -33,8 +32,11 @@ namespace {
 constexpr std::uint64_t BatchBytes = 16 * 1024;
 constexpr std::size_t BatchGames = 1024;
 
-// ChunkResults: what the worker of one chunk has handed over, and whether it is done with it.
+// ChunkResults: what the worker of chunk `index` has handed over, and whether it is done with it;
+// results of no chunk while `index` is NoChunk.
 struct ChunkResults {
+    static constexpr std::uint64_t NoChunk = UINT64_MAX;
+    std::uint64_t index = NoChunk;
     std::deque<GameBatch*> ready;
     bool done = false;
 };
@@ -62,7 +64,8 @@ class Reading {
         : settings_(settings),
           queue_(plan.chunkSize, chunks),
           writer_(settings, out, err, plan.totalBytes),
-          inOrder_(settings.maxPly, settings.selection.chooser(), moveRecordingFor(settings)) {
+          inOrder_(settings.maxPly, settings.selection.chooser(), moveRecordingFor(settings)),
+          results_(static_cast<std::size_t>(chunks) + 2) {
         // The writer stands at most every chunk behind the filler, which counts the lines.
         if (settings.lines != nullptr)
             settings.lines->keepBehind(static_cast<std::uint64_t>(chunks) * plan.chunkSize +
@@ -116,7 +119,11 @@ class Reading {
     std::atomic<int> threadsLeft_{0};  // the threads that may still be made, unless unlimited
 
     ShortLock lock_;  // guards what follows
-    std::map<std::uint64_t, ChunkResults> results_;
+    // The results of chunk k in slot k % size: the chunks with results are at most those the queue
+    // holds and the one before the writer's (see open), so they never share a slot.
+    std::vector<ChunkResults> results_;
+    ChunkResults* resultsOf(std::uint64_t index);  // null when chunk index has none
+    void letGo(ChunkResults& results);             // its batches are free again, the slot too
     std::vector<std::unique_ptr<GameBatch>> batches_;
     std::vector<GameBatch*> freeBatches_;
     std::uint64_t resultsChunk_ = 0;  // the chunk whose games the writer looks at
@@ -199,42 +206,54 @@ GameBatch* Reading::takeBatch() {
 // begins: a chunk's results are of use while the writer stands in the chunk after it.)
 void Reading::dropPassed(std::uint64_t writerChunk) {
     for (; resultsChunk_ + 1 < writerChunk; ++resultsChunk_) {
-        const auto passed = results_.find(resultsChunk_);
-        if (passed == results_.end()) continue;
-        for (GameBatch* batch : passed->second.ready) {
-            batch->clear();
-            freeBatches_.push_back(batch);
-        }
-        results_.erase(passed);
+        if (ChunkResults* passed = resultsOf(resultsChunk_)) letGo(*passed);
     }
 }
 
+ChunkResults* Reading::resultsOf(std::uint64_t index) {
+    ChunkResults& results = results_[static_cast<std::size_t>(index % results_.size())];
+    return results.index == index ? &results : nullptr;
+}
+
+void Reading::letGo(ChunkResults& results) {
+    for (GameBatch* batch : results.ready) {
+        batch->clear();
+        freeBatches_.push_back(batch);
+    }
+    results.ready.clear();
+    results.done = false;
+    results.index = ChunkResults::NoChunk;
+}
+
+// A worker claimed chunk `index`, which the queue held then: below writerFrom() + the chunks of the
+// queue. With the results of the chunks before writerFrom() - 1 gone, every chunk with results
+// has a slot of its own.
 void Reading::open(std::uint64_t index) {
     const std::uint64_t writerChunk = queue_.writerFrom();
     std::lock_guard<ShortLock> guard(lock_);
     dropPassed(writerChunk);
     // Unless the writer has passed the chunk already.
-    if (index >= resultsChunk_) results_[index];
+    if (index >= resultsChunk_)
+        results_[static_cast<std::size_t>(index % results_.size())].index = index;
 }
 
 void Reading::close(std::uint64_t index) {
     std::lock_guard<ShortLock> guard(lock_);
-    const auto found = results_.find(index);
-    if (found != results_.end()) found->second.done = true;
+    if (ChunkResults* results = resultsOf(index)) results->done = true;
 }
 
+// What the writer has passed goes when the writer, or the next worker to open a chunk, comes to
+// it: the hand-over, taken many times a chunk, holds the lock as briefly as it can.
 void Reading::handOver(std::uint64_t index, BatchSink& sink) {
     if (sink.batch->games.empty()) return;
-    const std::uint64_t writerChunk = queue_.writerFrom();
     std::lock_guard<ShortLock> guard(lock_);
-    dropPassed(writerChunk);
-    const auto found = results_.find(index);
-    if (found == results_.end()) {
+    ChunkResults* results = resultsOf(index);
+    if (results == nullptr) {
         // The writer has passed the chunk: its games are of no use.
         sink.batch->clear();
         return;
     }
-    found->second.ready.push_back(sink.batch);
+    results->ready.push_back(sink.batch);
     sink.batch = takeBatch();
 }
 
@@ -332,9 +351,9 @@ const GameBatch::Game* Reading::candidate(std::uint64_t at) {
             batch_ = nullptr;
         }
         dropPassed(here);
-        const auto found = results_.find(resultsChunk_);
-        if (found == results_.end()) return nullptr;
-        ChunkResults& results = found->second;
+        ChunkResults* found = resultsOf(resultsChunk_);
+        if (found == nullptr) return nullptr;
+        ChunkResults& results = *found;
         if (!results.ready.empty()) {
             batch_ = results.ready.front();
             results.ready.pop_front();
@@ -342,7 +361,7 @@ const GameBatch::Game* Reading::candidate(std::uint64_t at) {
             continue;
         }
         if (!results.done) return nullptr;
-        results_.erase(found);
+        letGo(results);
         ++resultsChunk_;
     }
 }
