@@ -30,8 +30,15 @@ class ByteSource {
     // window was given: where reading starts.
     virtual std::uint64_t start() const { return 0; }
     // Whether every window stays valid, unchanged, as long as the source (a mapped file): its
-    // readers may then hold on to the bytes rather than copy them.
+    // readers may then hold on to the bytes rather than copy them, and tell with letGo() which
+    // they are done with.
     virtual bool windowsStay() const { return false; }
+    // The bytes [begin, begin + size) of a window, held on to, will not be read again: a mapped
+    // source lets go of their pages (they still read the same, from the file's cache).
+    virtual void letGo(const unsigned char* begin, std::size_t size) {
+        static_cast<void>(begin);
+        static_cast<void>(size);
+    }
     // Who is told when the reading of a window has to wait for input that has not come (see
     // WaitHook); null for nobody. A source that never waits has no one to tell.
     virtual void setWaitHook(WaitHook* hook) { static_cast<void>(hook); }

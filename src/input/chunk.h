@@ -19,6 +19,12 @@ struct Chunk {
     std::uint64_t end() const { return offset + size; }
 };
 
+// ChunkView: the bytes a chunk showed in the place of its buffer (see ChunkQueue::publishView).
+struct ChunkView {
+    const unsigned char* bytes;
+    std::size_t size;
+};
+
 // ChunkSlot: one of a queue's chunks, its own buffer and how many hold it.
 struct ChunkSlot {
     Chunk chunk;

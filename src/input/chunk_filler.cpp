@@ -1,13 +1,14 @@
 #include "input/chunk_filler.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // ChunkFilling: the chunk being filled, handed on when it is full and when the source waits.
 class ChunkFilling final : public WaitHook {
   public:
-    explicit ChunkFilling(ChunkQueue& queue) : queue_(queue) {}
+    ChunkFilling(ByteSource& source, ChunkQueue& queue) : source_(source), queue_(queue) {}
 
     // What the source waits for may take a while: the bytes that came go on meanwhile.
     bool waiting() override {
@@ -22,8 +23,10 @@ class ChunkFilling final : public WaitHook {
         if (stays) {
             handOn();
             for (const unsigned char* p = window.begin; p != window.end;) {
-                ChunkRef chunk = queue_.emptyChunk();
+                ChunkRef chunk = queue_.emptyChunk(&unheld_);
                 if (!chunk) return false;
+                for (const ChunkView& view : unheld_) letGo(view);
+                unheld_.clear();
                 const std::size_t left = static_cast<std::size_t>(window.end - p);
                 const std::size_t n = left < room ? left : room;
                 queue_.publishView(std::move(chunk), p, n);
@@ -52,7 +55,29 @@ class ChunkFilling final : public WaitHook {
     }
 
   private:
+    // Nobody holds the bytes the chunk showed any more. They go to the source in stretches of
+    // LetGoAtOnce bytes or more (chunks come back nearly in order), so that its calls stay few.
+    static constexpr std::size_t LetGoAtOnce = std::size_t{1} << 20;
+    void letGo(const ChunkView& view) {
+        if (view.bytes == unheldEnd_) {
+            unheldEnd_ += view.size;
+        } else {
+            if (unheldEnd_ != unheldBegin_)
+                source_.letGo(unheldBegin_, static_cast<std::size_t>(unheldEnd_ - unheldBegin_));
+            unheldBegin_ = view.bytes;
+            unheldEnd_ = view.bytes + view.size;
+        }
+        if (static_cast<std::size_t>(unheldEnd_ - unheldBegin_) >= LetGoAtOnce) {
+            source_.letGo(unheldBegin_, static_cast<std::size_t>(unheldEnd_ - unheldBegin_));
+            unheldBegin_ = unheldEnd_;
+        }
+    }
+
+    ByteSource& source_;
     ChunkQueue& queue_;
+    std::vector<ChunkView> unheld_;
+    const unsigned char* unheldBegin_ = nullptr;  // the stretch not yet let go of
+    const unsigned char* unheldEnd_ = nullptr;
     ChunkRef chunk_;        // the chunk being filled, if any
     std::size_t size_ = 0;  // the bytes it holds
 };
@@ -60,7 +85,7 @@ class ChunkFilling final : public WaitHook {
 }  // namespace
 
 void fillChunks(ByteSource& source, ChunkQueue& queue) {
-    ChunkFilling filling(queue);
+    ChunkFilling filling(source, queue);
     const WaitHookScope told(source, filling);
     ByteWindow window;
     const bool stays = source.windowsStay();

@@ -23,12 +23,21 @@ ChunkQueue::~ChunkQueue() {
 void ChunkQueue::recycle(ChunkSlot& slot) {
     std::lock_guard<std::mutex> guard(lock_);
     free_.push_back(&slot);
+    // A view is told once: the slot shows its buffer again until it is published anew.
+    Chunk& chunk = slot.chunk;
+    if (chunk.bytes != nullptr && chunk.bytes != slot.buffer)
+        unheld_.push_back({chunk.bytes, chunk.size});
+    chunk.bytes = slot.buffer;
     freed_.notify_one();
 }
 
-ChunkRef ChunkQueue::emptyChunk() {
+ChunkRef ChunkQueue::emptyChunk(std::vector<ChunkView>* unheld) {
     std::unique_lock<std::mutex> lock(lock_);
     freed_.wait(lock, [this] { return stopped_ || !free_.empty(); });
+    if (unheld != nullptr) {
+        unheld->insert(unheld->end(), unheld_.begin(), unheld_.end());
+        unheld_.clear();
+    }
     if (stopped_) return {};
     ChunkSlot* slot = free_.back();
     free_.pop_back();

@@ -29,8 +29,10 @@ class ChunkQueue {
     std::size_t chunkSize() const { return chunkSize_; }
 
     // The filler. A free chunk, whose chunkSize() bytes are the filler's to write until it is
-    // published, waiting until one is free; null once the queue is stopped.
-    ChunkRef emptyChunk();
+    // published, waiting until one is free; null once the queue is stopped. The views of the
+    // chunks that went back to the free ones since the last call, which nobody holds any more,
+    // are added to `unheld` when it is given.
+    ChunkRef emptyChunk(std::vector<ChunkView>* unheld = nullptr);
     // Makes the first `size` bytes (at least 1) of the chunk's buffer the next chunk of the input.
     void publish(ChunkRef chunk, std::size_t size);
     // Makes the `size` bytes (1 to chunkSize()) at `bytes`, which stay as they are as long as the
@@ -114,7 +116,8 @@ class ChunkQueue {
     std::unique_ptr<unsigned char[]> memory_;  // every chunk's bytes
     std::unique_ptr<ChunkSlot[]> slots_;
     std::vector<ChunkSlot*> free_;
-    std::deque<ChunkRef> ahead_;  // the published chunks from writerFrom_ on, in order
+    std::vector<ChunkView> unheld_;  // views of chunks gone back since the filler last asked
+    std::deque<ChunkRef> ahead_;     // the published chunks from writerFrom_ on, in order
     // Changed under the lock; read without it by writerFrom() and ready().
     std::atomic<std::uint64_t> writerFrom_{0};  // the index of ahead_.front(), once published
     std::atomic<std::uint64_t> published_{0};   // chunks published so far

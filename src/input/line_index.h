@@ -93,6 +93,7 @@ class LineCountingSource final : public ByteSource {
     int error() const override { return inner_.error(); }
     std::uint64_t start() const override { return inner_.start(); }
     bool windowsStay() const override { return inner_.windowsStay(); }
+    void letGo(const unsigned char* begin, std::size_t size) override { inner_.letGo(begin, size); }
     void setWaitHook(WaitHook* hook) override { inner_.setWaitHook(hook); }
 
   private:

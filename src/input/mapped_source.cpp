@@ -3,15 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace {
-
-// How far behind the window handed out last the pages are kept: readers of the windows before it
-// (the workers of the parallel reading) are seldom further behind, and one that is reads the
-// pages again from the file cache.
-constexpr std::size_t KeptBehind = 4 * MappedSource::WindowSize;
-
-}  // namespace
-
 std::unique_ptr<MappedSource> MappedSource::map(int fd, const InputStart& start,
                                                 std::uint64_t size) {
     if (start.ended) return nullptr;
@@ -36,23 +27,38 @@ MappedSource::MappedSource(void* mapping, std::size_t mappedSize, std::size_t sk
     : mapping_(mapping),
       mappedSize_(mappedSize),
       bytes_(static_cast<const unsigned char*>(mapping) + skip),
-      size_(size) {}
+      size_(size),
+      page_(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {}
 
 MappedSource::~MappedSource() { ::munmap(mapping_, mappedSize_); }
+
+void MappedSource::letGoOfPages(std::size_t from, std::size_t to) {
+    from = (from + page_ - 1) / page_ * page_;
+    to = to / page_ * page_;
+    if (to > from)
+        ::madvise(static_cast<unsigned char*>(mapping_) + from, to - from, MADV_DONTNEED);
+}
+
+void MappedSource::letGo(const unsigned char* begin, std::size_t size) {
+    const auto* const first = static_cast<const unsigned char*>(mapping_);
+    if (begin < first || begin + size > first + mappedSize_) return;
+    const auto from = static_cast<std::size_t>(begin - first);
+    // What went with the windows already needs no call.
+    if (from + size > keptFrom_) letGoOfPages(from < keptFrom_ ? keptFrom_ : from, from + size);
+}
 
 bool MappedSource::next(ByteWindow& window) {
     if (handedOut_ == size_) return false;
     const std::size_t n = size_ - handedOut_ < WindowSize ? size_ - handedOut_ : WindowSize;
     window = {bytes_ + handedOut_, bytes_ + handedOut_ + n, handedOut_};
     handedOut_ += n;
-    // Let go of whole windows only, so that the calls stay few.
-    const std::size_t skip =
+    // Whole windows go, so that the calls stay few.
+    const auto skip =
         static_cast<std::size_t>(bytes_ - static_cast<const unsigned char*>(mapping_));
     if (handedOut_ > KeptBehind + WindowSize) {
         const std::size_t until = (skip + handedOut_ - KeptBehind) / WindowSize * WindowSize;
         if (until > keptFrom_) {
-            ::madvise(static_cast<unsigned char*>(mapping_) + keptFrom_, until - keptFrom_,
-                      MADV_DONTNEED);
+            letGoOfPages(keptFrom_, until);
             keptFrom_ = until;
         }
     }
