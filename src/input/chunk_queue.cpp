@@ -4,6 +4,7 @@
 
 ChunkQueue::ChunkQueue(std::size_t chunkSize, int limit)
     : chunkSize_(chunkSize),
+      wakeFillerAt_(limit / 8 > 1 ? static_cast<std::size_t>(limit / 8) : 1),
       memory_(new unsigned char[chunkSize * static_cast<std::size_t>(limit)]),
       slots_(new ChunkSlot[static_cast<std::size_t>(limit)]) {
     free_.reserve(static_cast<std::size_t>(limit));
@@ -28,7 +29,19 @@ void ChunkQueue::recycle(ChunkSlot& slot) {
     if (chunk.bytes != nullptr && chunk.bytes != slot.buffer)
         unheld_.push_back({chunk.bytes, chunk.size});
     chunk.bytes = slot.buffer;
-    freed_.notify_one();
+    // The filler is woken for a few chunks at a time, which it then fills one after another,
+    // unless a reader waits for the next chunk meanwhile.
+    if (free_.size() >= wakeFillerAt_ || readersWaiting_ > 0) freed_.notify_one();
+}
+
+template <class Published>
+void ChunkQueue::waitToRead(std::unique_lock<std::mutex>& lock, std::condition_variable& event,
+                            Published published) {
+    if (published()) return;
+    ++readersWaiting_;
+    if (!free_.empty()) freed_.notify_one();
+    event.wait(lock, published);
+    --readersWaiting_;
 }
 
 ChunkRef ChunkQueue::emptyChunk(std::vector<ChunkView>* unheld) {
@@ -78,8 +91,8 @@ ChunkRef ChunkQueue::chunkOrSource(std::uint64_t index, bool ask, ByteSource*& s
     source = nullptr;
     if (index >= published_ && !finished_ && !stopped_) {
         if (ask) sourceWanted_.store(true, std::memory_order_relaxed);
-        arrived_.wait(
-            lock, [&] { return stopped_ || finished_ || index < published_ || lent_ != nullptr; });
+        waitToRead(lock, arrived_,
+                   [&] { return stopped_ || finished_ || index < published_ || lent_ != nullptr; });
     }
     if (stopped_ || index < writerFrom_) return {};
     if (index < published_) return ahead_[static_cast<std::size_t>(index - writerFrom_)];
@@ -109,7 +122,7 @@ bool ChunkQueue::lendSource(ByteSource& source, SourceRest& rest) {
 
 ChunkRef ChunkQueue::chunk(std::uint64_t index) {
     std::unique_lock<std::mutex> lock(lock_);
-    arrived_.wait(lock, [&] { return stopped_ || finished_ || index < published_; });
+    waitToRead(lock, arrived_, [&] { return stopped_ || finished_ || index < published_; });
     if (stopped_ || index >= published_ || index < writerFrom_) return {};
     return ahead_[static_cast<std::size_t>(index - writerFrom_)];
 }
@@ -132,7 +145,7 @@ ChunkRef ChunkQueue::claim() {
         const std::uint64_t from = writerFrom_;
         return nextClaim_ > from ? nextClaim_ : from;
     };
-    claimable_.wait(lock, [&] { return stopped_ || finished_ || next() < published_; });
+    waitToRead(lock, claimable_, [&] { return stopped_ || finished_ || next() < published_; });
     nextClaim_ = next();
     if (stopped_ || nextClaim_ >= published_) return {};
     return ahead_[static_cast<std::size_t>(nextClaim_++ - writerFrom_)];

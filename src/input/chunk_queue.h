@@ -112,10 +112,18 @@ class ChunkQueue {
     // The last hold on the slot's chunk let go.
     void recycle(ChunkSlot& slot);
 
+    // Waits on `event` until published() (under the lock), counted among the readers waiting
+    // for a chunk, for whom the filler is woken at every free chunk.
+    template <class Published>
+    void waitToRead(std::unique_lock<std::mutex>& lock, std::condition_variable& event,
+                    Published published);
+
     const std::size_t chunkSize_;
+    const std::size_t wakeFillerAt_;           // the free chunks that wake a filler waiting for one
     std::unique_ptr<unsigned char[]> memory_;  // every chunk's bytes
     std::unique_ptr<ChunkSlot[]> slots_;
     std::vector<ChunkSlot*> free_;
+    int readersWaiting_ = 0;         // in chunk(), chunkOrSource() or claim()
     std::vector<ChunkView> unheld_;  // views of chunks gone back since the filler last asked
     std::deque<ChunkRef> ahead_;     // the published chunks from writerFrom_ on, in order
     // Changed under the lock; read without it by writerFrom() and ready().
