@@ -35,7 +35,6 @@ int readSource(ByteSource& input, int threads, std::uint64_t totalBytes, const S
         plan.workers = threads - 1;  // the writer's thread reads too, where the workers cannot
         plan.totalBytes = totalBytes;
         plan.source = &source;
-        if (source.windowsStay()) plan.chunkSize = StayingChunkSize;
         if (const std::optional<int> status = readGamesInParallel(settings, out, err, plan))
             return *status;
     }

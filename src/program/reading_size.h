@@ -11,9 +11,6 @@
 // many workers and that the first ones have theirs at once, also when the chunks come at a
 // decompressor's pace.
 constexpr std::size_t ReadingChunkSize = 128 << 10;
-// The chunks of an input whose bytes stay where they are (a mapped file), which cost no copy and
-// no buffer: larger, so that the workers take the lock of the reading less often.
-constexpr std::size_t StayingChunkSize = 128 << 10;
 // Regular files smaller than this are read in order: starting the threads would cost more than
 // they save.
 constexpr std::uint64_t SmallestParallelFile = 512 << 10;
