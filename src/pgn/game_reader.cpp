@@ -211,6 +211,16 @@ GameReader::SkipEnd GameReader::skipMoveText(PgnInput& input, bool inVariation) 
         while (word != from && !isWhiteSpace(word[-1])) --word;
         const std::uint64_t markOffset = input.offset() + static_cast<std::uint64_t>(mark - from);
         input.advanceTo(word);
+        // A comment read from its "{" is passed over at once to its "}" (a clock comment after
+        // every move is the common case), as the token reading would: nothing in it counts.
+        if (word == mark && mark != input.limit() && *mark == '{') {
+            const auto* close = static_cast<const unsigned char*>(
+                std::memchr(mark, '}', static_cast<std::size_t>(input.limit() - mark)));
+            if (close != nullptr) {
+                input.advanceTo(close + 1);
+                continue;
+            }
+        }
         do {
             if (skipToken(input, inVariation, depth, end)) return end;
         } while (input.offset() <= markOffset);
