@@ -92,7 +92,9 @@ void fillChunks(ByteSource& source, ChunkQueue& queue) {
     bool goesOn = true;
     while (goesOn && source.next(window)) {
         goesOn = filling.take(window, stays);
-        if (goesOn && queue.sourceWanted()) {
+        // A source whose bytes stay is never lent: its chunks cost no copy, and they come as fast
+        // as the writer can take them.
+        if (goesOn && !stays && queue.sourceWanted()) {
             filling.handOn();
             ChunkQueue::SourceRest rest;
             if (!queue.lendSource(source, rest)) return;

@@ -52,15 +52,13 @@ bool MappedSource::next(ByteWindow& window) {
     const std::size_t n = size_ - handedOut_ < WindowSize ? size_ - handedOut_ : WindowSize;
     window = {bytes_ + handedOut_, bytes_ + handedOut_ + n, handedOut_};
     handedOut_ += n;
-    // Whole windows go, so that the calls stay few.
+    // Those behind the reading go a stretch at a time, so that the calls stay few.
     const auto skip =
         static_cast<std::size_t>(bytes_ - static_cast<const unsigned char*>(mapping_));
-    if (handedOut_ > KeptBehind + WindowSize) {
-        const std::size_t until = (skip + handedOut_ - KeptBehind) / WindowSize * WindowSize;
-        if (until > keptFrom_) {
-            letGoOfPages(keptFrom_, until);
-            keptFrom_ = until;
-        }
+    if (skip + handedOut_ >= keptFrom_ + KeptBehind + LetGoStep) {
+        const std::size_t until = skip + handedOut_ - KeptBehind;
+        letGoOfPages(keptFrom_, until);
+        keptFrom_ = until / page_ * page_;
     }
     return true;
 }

@@ -16,8 +16,12 @@
 // pages went still reads the same: they come back).
 class MappedSource final : public ByteSource {
   public:
-    static constexpr std::size_t WindowSize = std::size_t{4} << 20;
+    // A window is as large as a descriptor's load, so that a reader of windows stands as far
+    // behind the bytes handed out as it does on any other source (see LineIndex::InOrderLag).
+    static constexpr std::size_t WindowSize = std::size_t{256} << 10;
     static constexpr std::size_t KeptBehind = std::size_t{16} << 20;
+    // The pages of windows go a stretch of this many bytes at a time, so that the calls stay few.
+    static constexpr std::size_t LetGoStep = std::size_t{4} << 20;
 
     // The source of fd, whose first `start.size` bytes were just read, and which held `size` bytes
     // when it was opened; null when it cannot be mapped (it is then read as it comes).

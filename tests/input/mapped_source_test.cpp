@@ -43,7 +43,8 @@ std::string numberedLines(std::size_t size) {
 
 TEST(MappedSource, HandsOutTheFileFromWhereItsReadingStood) {
     // Windows enough for those far behind the reading to be let go of.
-    const std::string text = numberedLines(7 * MappedSource::WindowSize + 12345);
+    const std::string text =
+        numberedLines(MappedSource::KeptBehind + 3 * MappedSource::LetGoStep + 12345);
     TemporaryFile file(text);
     const InputStart start = readInputStart(file.fd);
     ASSERT_FALSE(start.ended);
