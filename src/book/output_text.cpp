@@ -13,8 +13,7 @@ constexpr std::size_t Head = sizeof(std::uint32_t);
 
 }  // namespace
 
-void writeOutputText(std::string& out, const GameRecord& record, const GameText& text) {
-    out.clear();
+void appendOutputText(std::string& out, const GameRecord& record, const GameText& text) {
     if (text.moves == nullptr) return;
     const GameMoves& moves = *text.moves;
     const char* const result = exportedResult(record, text.result);
@@ -32,7 +31,7 @@ void writeOutputText(std::string& out, const GameRecord& record, const GameText&
         std::memcpy(out.data() + at, &event, sizeof event);
         at += sizeof event;
     }
-    if (moves.recording.san) appendPgnExport(out, text.tags, result, moves.san);
+    if (moves.recording.san) appendPgnExport(out, text.tags, result, moves.exportText);
 }
 
 OutputText readOutputText(const char* text, std::size_t length) {

@@ -54,10 +54,7 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     doMove(board, move, checks);
     if (spelled) {
         length += writeCheckMark(board, text + length);
-        if (recording.san) {
-            game.moves.san.append(text, static_cast<std::size_t>(length));
-            game.moves.san.push_back(' ');
-        }
+        if (recording.san) game.moves.exportText.addMove(text, static_cast<std::size_t>(length));
     }
     if (printed) game.moveLines.commitText(text, length);
     ++game.moveCount;

@@ -58,20 +58,20 @@ TEST(GameReplay, RecordsTheBookPliesAndEveryMovesSan) {
         ReplayGame plain;
         startReplay(before, plain);
         std::istringstream words(moves);
-        std::string expectedSan;
+        ExportMoveText expectedText;
         std::size_t ply = 0;
         for (std::string san; words >> san; ++ply) {
             const std::uint64_t key = polyglotKey(before);
             ASSERT_TRUE(playMove(board, maxPly, replay, san.c_str())) << san;
             ASSERT_TRUE(playMove(before, 0, plain, san.c_str())) << san;
-            expectedSan += san + " ";
+            expectedText.addMove(san.data(), san.size());
             if (static_cast<int>(ply) < maxPly) {
                 ASSERT_EQ(replay.moves.plies.size(), ply + 1);
                 EXPECT_EQ(replay.moves.plies[ply].key, key) << san;
             }
         }
         EXPECT_EQ(replay.moves.plies.size(), static_cast<std::size_t>(std::min(maxPly, 22)));
-        EXPECT_EQ(replay.moves.san, expectedSan);
+        EXPECT_EQ(replay.moves.exportText.text(), expectedText.text());
         if (maxPly == 40) {
             EXPECT_EQ(replay.moves.plies[8].move, 0x4dbf) << "g7h8q";
             EXPECT_EQ(replay.moves.plies[18].move, 0x0107) << "e1h1";
@@ -80,6 +80,6 @@ TEST(GameReplay, RecordsTheBookPliesAndEveryMovesSan) {
         // The next game starts with nothing recorded.
         startReplay(board, replay);
         EXPECT_TRUE(replay.moves.plies.empty());
-        EXPECT_TRUE(replay.moves.san.empty());
+        EXPECT_TRUE(replay.moves.exportText.text().empty());
     }
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The longest line of PGN export format.
+constexpr std::size_t ExportLineLimit = 79;
+
+// ExportMoveText: a game's moves as PGN export format writes them, made one move at a time while
+// the game is replayed: the number before each of White's moves ("1."), the tokens joined by
+// blanks on lines of at most ExportLineLimit characters, broken between tokens. The result token
+// follows the same rule (see lineLength).
+class ExportMoveText {
+  public:
+    void clear() {
+        text_.clear();
+        lineLength_ = 0;
+        plies_ = 0;
+    }
+    // The SAN of the next move, with its number first when White played it.
+    void addMove(const char* san, std::size_t length) {
+        if (plies_ % 2 == 0) {
+            char number[16];
+            char* const end = std::to_chars(number, number + sizeof number - 1, plies_ / 2 + 1).ptr;
+            *end = '.';
+            addToken(number, static_cast<std::size_t>(end - number) + 1);
+        }
+        addToken(san, length);
+        ++plies_;
+    }
+    const std::string& text() const { return text_; }
+    // The length of the last line, where the next token goes.
+    std::size_t lineLength() const { return lineLength_; }
+
+    // What separates a token of `length` characters from the line so far: nothing at the start of
+    // a line, '\n' where it would make the line too long, else a blank.
+    static char separator(std::size_t lineLength, std::size_t length) {
+        if (lineLength == 0) return '\0';
+        return lineLength + 1 + length > ExportLineLimit ? '\n' : ' ';
+    }
+
+  private:
+    void addToken(const char* token, std::size_t length) {
+        const char before = separator(lineLength_, length);
+        if (before == '\n') lineLength_ = 0;
+        if (before != '\0') {
+            text_.push_back(before);
+            lineLength_ += before == ' ' ? 1 : 0;
+        }
+        text_.append(token, length);
+        lineLength_ += length;
+    }
+
+    std::string text_;
+    std::size_t lineLength_ = 0;
+    int plies_ = 0;
+};
