@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -74,14 +76,28 @@ void OutputFile::fail(int error) {
     if (!failed()) error_ = error != 0 ? error : EIO;
 }
 
+// Closes a descriptor on a thread of its own, which the program's end waits for: the last
+// descriptor of a replaced file frees its pages, the work of milliseconds for a large one.
+static void closeAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 bool OutputFile::commit() {
     if (!flush()) return false;
     behind_.reset();
+    // The file this one replaces, held until it has been replaced, so that its pages are freed
+    // aside rather than by the rename (a link of its own, should it be one).
+    const int replaced = ::open(name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (::close(fd_) != 0) {
         error_ = errno;
     } else if (::rename(temporary_.c_str(), name_.c_str()) != 0) {
         error_ = errno;
     }
+    if (replaced >= 0) closeAside(replaced);
     if (error_ != 0) ::unlink(temporary_.c_str());
     keepOnSignal(temporary_.c_str());
     fd_ = -1;
