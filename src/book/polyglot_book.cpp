@@ -305,21 +305,26 @@ void PolyglotBook::addEvents(const void* events, std::size_t count) {
     }
 }
 
-void PolyglotBook::sortBucket(std::size_t bucket, std::vector<Event>& events) const {
+void PolyglotBook::sortBucket(std::size_t bucket, SortedEvents& sorted) const {
     // The events of the bucket by their key's second byte, in the order they came, then each
     // stretch of one second byte sorted.
     constexpr int Shift = EventBuckets::Shift - 8;
     std::size_t starts[257] = {};
     gathered_.visit(bucket, [&starts](const Event& e) { ++starts[((e.key >> Shift) & 0xff) + 1]; });
     for (std::size_t digit = 0; digit < 256; ++digit) starts[digit + 1] += starts[digit];
-    events.resize(starts[256]);
+    sorted.size = starts[256];
+    if (sorted.room < sorted.size) {
+        sorted.events.reset();
+        sorted.room = std::max(sorted.size, 2 * sorted.room);
+        sorted.events = std::make_unique_for_overwrite<Event[]>(sorted.room);
+    }
     std::size_t at[256];
     std::copy(starts, starts + 256, at);
-    Event* const sorted = events.data();
+    Event* const events = sorted.events.get();
     gathered_.visit(bucket,
-                    [&at, sorted](const Event& e) { sorted[at[(e.key >> Shift) & 0xff]++] = e; });
+                    [&at, events](const Event& e) { events[at[(e.key >> Shift) & 0xff]++] = e; });
     for (std::size_t digit = 0; digit < 256; ++digit)
-        sortStretch(events.data() + starts[digit], events.data() + starts[digit + 1]);
+        sortStretch(events + starts[digit], events + starts[digit + 1]);
 }
 
 void PolyglotBook::spill() {
@@ -327,10 +332,10 @@ void PolyglotBook::spill() {
     const int fd = makeRunFile(spillDirectory_);
     bool written = fd >= 0;
     // The buckets one after another, each sorted, are all the events sorted by key.
-    std::vector<Event> events;
+    SortedEvents events;
     for (std::size_t bucket = 0; bucket < EventBuckets::Count && written; ++bucket) {
         sortBucket(bucket, events);
-        written = writeAll(fd, events.data(), events.size() * sizeof(Event));
+        written = writeAll(fd, events.begin(), events.size * sizeof(Event));
     }
     gathered_.clear();
     if (!written) {
@@ -386,7 +391,7 @@ bool PolyglotBook::write(int fd) {
         runParts(parts, [&](std::size_t part) {
             made[part] = std::make_unique<BufferedFile>(-1);
             BookAssembler book(rules_, *made[part]);
-            std::vector<Event> events;
+            SortedEvents events;
             for (std::size_t bucket = shares[part]; bucket < shares[part + 1]; ++bucket) {
                 sortBucket(bucket, events);
                 for (const Event& event : events) book.take(event);

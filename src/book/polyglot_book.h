@@ -41,9 +41,18 @@ class PolyglotBook {
     using Event = BookEvent;
 
   private:
-    // Copies the events of a settled bucket into `events`, sorted by key (in the order they came
+    // SortedEvents: the events of one bucket, sorted; its room is reused from bucket to bucket and
+    // never cleared, as every event is written before it is read.
+    struct SortedEvents {
+        std::unique_ptr<Event[]> events;
+        std::size_t room = 0;
+        std::size_t size = 0;
+        const Event* begin() const { return events.get(); }
+        const Event* end() const { return events.get() + size; }
+    };
+    // Copies the events of a settled bucket into `sorted`, sorted by key (in the order they came
     // within one key).
-    void sortBucket(std::size_t bucket, std::vector<Event>& events) const;
+    void sortBucket(std::size_t bucket, SortedEvents& sorted) const;
     void spill();
     bool mergeRuns();
 
