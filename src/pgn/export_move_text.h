@@ -30,6 +30,8 @@ class ExportMoveText {
         addToken(san, length);
         ++plies_;
     }
+    // The last move added, which ends with "+", turns out to have been mate: "#" it is.
+    void markLastMoveMate() { text_.back() = '#'; }
     const std::string& text() const { return text_; }
     // The length of the last line, where the next token goes.
     std::size_t lineLength() const { return lineLength_; }
