@@ -8,6 +8,8 @@ namespace {
 
 // Full blocks waiting at most: the adding thread waits beyond that.
 constexpr std::size_t MostWaiting = 4;
+// Chunks are made this many at a time.
+constexpr std::size_t SlabChunks = 64;
 constexpr std::size_t StackBytes = 256 * 1024;
 
 }  // namespace
@@ -27,11 +29,8 @@ void EventBuckets::run(void* self) { static_cast<EventBuckets*>(self)->work(); }
 
 EventBuckets::Chunk* EventBuckets::freshChunk() {
     if (freeChunks_.empty()) {
-        // Chunks are made a huge page of them at a time.
-        slabs_.push_back(allocateHugePiece());
-        Chunk* const first = static_cast<Chunk*>(slabs_.back().get());
-        for (std::size_t i = HugePieceBytes / sizeof(Chunk); i-- > 0;)
-            freeChunks_.push_back(first + i);
+        slabs_.push_back(std::make_unique_for_overwrite<Chunk[]>(SlabChunks));
+        for (std::size_t i = SlabChunks; i-- > 0;) freeChunks_.push_back(&slabs_.back()[i]);
     }
     Chunk* chunk = freeChunks_.back();
     freeChunks_.pop_back();

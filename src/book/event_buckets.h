@@ -9,7 +9,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/huge_memory.h"
 #include "platform/thread.h"
 
 // BookEvent: one ply as a Polyglot book counts it, in 12 bytes: the key of the position it was
@@ -81,7 +80,7 @@ class EventBuckets {
     // The buckets, made by the thread (or, settled, read by any).
     std::array<std::vector<Chunk*>, Count> chunks_;
     std::array<std::size_t, Count> sizes_{};
-    std::vector<HugePiece> slabs_;  // where the chunks live
+    std::vector<std::unique_ptr<Chunk[]>> slabs_;  // where the chunks live
     std::vector<Chunk*> freeChunks_;
 
     Thread thread_;
