@@ -7,8 +7,8 @@ namespace {
 
 // The tags every exported game starts with, in this order, and what a missing one holds.
 struct RosterTag {
-    const char* name;
-    const char* unknown;
+    std::string_view name;
+    std::string_view unknown;
 };
 constexpr RosterTag SevenTagRoster[] = {
     {"Event", "?"}, {"Site", "?"},  {"Date", "????.??.??"}, {"Round", "?"},
@@ -21,25 +21,31 @@ constexpr const char* ExportedResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
 constexpr bool isChanged(char c) { return c == '\\' || c == '"' || c == '\n' || c == '\r'; }
 
 void appendTag(std::string& out, std::string_view name, std::string_view value) {
-    out += '[';
-    out += name;
-    out += " \"";
-    // The stretches of plain characters whole.
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (!isChanged(c)) continue;
-        out.append(value.data() + plain, i - plain);
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += c;
-        } else {
-            out += ' ';
-        }
-        plain = i + 1;
+    // `[NAME "VALUE"]` and a line end, written into room made for it at once.
+    std::size_t changed = 0;
+    std::size_t escaped = 0;
+    for (const char c : value) {
+        changed += isChanged(c) ? 1 : 0;
+        escaped += c == '\\' || c == '"' ? 1 : 0;
     }
-    out.append(value.data() + plain, value.size() - plain);
-    out += "\"]\n";
+    const std::size_t at = out.size();
+    out.resize(at + name.size() + value.size() + escaped + 6);
+    char* p = out.data() + at;
+    *p++ = '[';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = ' ';
+    *p++ = '"';
+    if (changed == 0) {
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+    } else {
+        for (const char c : value) {
+            if (c == '\\' || c == '"') *p++ = '\\';
+            *p++ = c == '\n' || c == '\r' ? ' ' : c;
+        }
+    }
+    std::memcpy(p, "\"]\n", 3);
 }
 
 constexpr int RosterSize = static_cast<int>(std::size(SevenTagRoster));
@@ -96,9 +102,9 @@ void appendPgnExport(std::string& out, const PgnTagList& tags, const char* resul
     }
     for (int i = 0; i < RosterSize; ++i) {
         const RosterTag& roster = SevenTagRoster[i];
-        const std::string_view value = std::strcmp(roster.name, "Result") == 0 ? result
-                                       : found[i]                              ? values[i]
-                                                                               : roster.unknown;
+        const std::string_view value = roster.name == "Result" ? result
+                                       : found[i]              ? values[i]
+                                                               : roster.unknown;
         appendTag(out, roster.name, value);
     }
     for (int i = 0; i < tags.size(); ++i) {
