@@ -74,21 +74,6 @@ void runParts(std::size_t parts, Work work) {
     for (std::thread& thread : threads) thread.join();
 }
 
-// The buckets that `parts` parts take, about as many events each: part p takes the buckets from
-// starts[p] to starts[p + 1].
-std::vector<std::size_t> bucketShares(const EventBuckets& buckets, std::size_t parts) {
-    std::vector<std::size_t> starts(parts + 1, EventBuckets::Count);
-    starts[0] = 0;
-    std::size_t part = 1;
-    std::size_t before = 0;  // events of the buckets before this one
-    for (std::size_t bucket = 0; bucket < EventBuckets::Count && part < parts; ++bucket) {
-        // A part begins at the first bucket that starts at or past its share.
-        while (part < parts && before >= buckets.size() * part / parts) starts[part++] = bucket;
-        before += buckets.sizeOf(bucket);
-    }
-    return starts;
-}
-
 // A file made for a run, gone from its directory at once. -1 with errno when it cannot be made.
 int makeRunFile(const std::string& directory) {
     std::string name = directory + "/.gamesift-book-XXXXXX";
@@ -142,7 +127,9 @@ class RunSource final : public EventSource {
 // no descriptor (-1) the bytes are only held, for a writer that writes them later (bytes()).
 class BufferedFile {
   public:
-    explicit BufferedFile(int fd) : fd_(fd) { buffer_.reserve(BlockBytes); }
+    explicit BufferedFile(int fd) : fd_(fd) {
+        if (fd >= 0) buffer_.reserve(BlockBytes);
+    }
     const std::vector<char>& bytes() const { return buffer_; }
     bool put(const void* data, std::size_t length) {
         if (fd_ >= 0 && buffer_.size() + length > BlockBytes && !flush()) return false;
@@ -382,25 +369,31 @@ bool PolyglotBook::mergeRuns() {
 bool PolyglotBook::write(int fd) {
     BufferedFile out(fd);
     if (runs_.empty() && error_ == 0) {
-        // All in memory: the parts make the entries of their share of the buckets at once, and
-        // their bytes go out in the order of the buckets.
+        // All in memory: the threads make the entries of one bucket after another, the largest
+        // first, each taking the next bucket left (no key spans two buckets); the buckets' bytes
+        // then go out in their order.
         gathered_.settle();
-        const std::size_t parts = threadsFor(gathered_.size());
-        const std::vector<std::size_t> shares = bucketShares(gathered_, parts);
-        std::vector<std::unique_ptr<BufferedFile>> made(parts);
-        runParts(parts, [&](std::size_t part) {
-            made[part] = std::make_unique<BufferedFile>(-1);
-            BookAssembler book(rules_, *made[part]);
+        std::size_t order[EventBuckets::Count];
+        for (std::size_t bucket = 0; bucket < EventBuckets::Count; ++bucket) order[bucket] = bucket;
+        std::stable_sort(order, order + EventBuckets::Count, [this](std::size_t a, std::size_t b) {
+            return gathered_.sizeOf(a) > gathered_.sizeOf(b);
+        });
+        std::vector<BufferedFile> made(EventBuckets::Count, BufferedFile(-1));
+        std::atomic<std::size_t> next{0};
+        runParts(threadsFor(gathered_.size()), [&](std::size_t) {
             SortedEvents events;
-            for (std::size_t bucket = shares[part]; bucket < shares[part + 1]; ++bucket) {
+            for (std::size_t taken; (taken = next.fetch_add(1)) < EventBuckets::Count;) {
+                const std::size_t bucket = order[taken];
+                if (gathered_.sizeOf(bucket) == 0) break;
+                BookAssembler book(rules_, made[bucket]);
                 sortBucket(bucket, events);
                 for (const Event& event : events) book.take(event);
+                book.finish();
             }
-            book.finish();
         });
         errno = 0;
-        for (const auto& bytes : made) {
-            if (!writeAll(fd, bytes->bytes().data(), bytes->bytes().size())) return false;
+        for (const BufferedFile& bytes : made) {
+            if (!writeAll(fd, bytes.bytes().data(), bytes.bytes().size())) return false;
         }
         return true;
     }
