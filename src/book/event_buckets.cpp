@@ -6,8 +6,9 @@
 
 namespace {
 
-// Full blocks waiting at most: the adding thread waits beyond that.
-constexpr std::size_t MostWaiting = 4;
+// Full blocks waiting at most: the adding thread waits beyond that. Enough for the bursts of
+// games the reading hands over at once.
+constexpr std::size_t MostWaiting = 16;
 // Chunks are made this many at a time.
 constexpr std::size_t SlabChunks = 64;
 constexpr std::size_t StackBytes = 256 * 1024;
@@ -40,10 +41,9 @@ EventBuckets::Chunk* EventBuckets::freshChunk() {
 void EventBuckets::scatter(const BookEvent* events, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t bucket = events[i].key >> Shift;
-        const std::size_t at = sizes_[bucket] % ChunkEvents;
-        if (at == 0) chunks_[bucket].push_back(freshChunk());
-        chunks_[bucket].back()->events[at] = events[i];
-        ++sizes_[bucket];
+        const std::size_t at = sizes_[bucket]++ % ChunkEvents;
+        if (at == 0) chunks_[bucket].push_back(current_[bucket] = freshChunk());
+        current_[bucket]->events[at] = events[i];
     }
 }
 

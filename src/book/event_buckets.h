@@ -80,6 +80,7 @@ class EventBuckets {
     // The buckets, made by the thread (or, settled, read by any).
     std::array<std::vector<Chunk*>, Count> chunks_;
     std::array<std::size_t, Count> sizes_{};
+    std::array<Chunk*, Count> current_{};          // the last chunk of each bucket
     std::vector<std::unique_ptr<Chunk[]>> slabs_;  // where the chunks live
     std::vector<Chunk*> freeChunks_;
 
