@@ -98,9 +98,13 @@ void EventBuckets::add(const void* events, std::size_t count) {
 }
 
 void EventBuckets::settle() {
-    handOver();
-    std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return waiting_.empty() && !busy_; });
+    if (threaded_) {
+        std::unique_lock<std::mutex> guard(lock_);
+        changed_.wait(guard, [this] { return waiting_.empty() && !busy_; });
+    }
+    // The block being filled goes into the buckets here, rather than waking the thread for it.
+    if (filled_ > 0) scatter(filling_.get(), filled_);
+    filled_ = 0;
 }
 
 void EventBuckets::clear() {

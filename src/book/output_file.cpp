@@ -56,8 +56,7 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::flush() {
     if (failed()) return false;
-    behind_->hand(held_);
-    error_ = behind_->drain();
+    error_ = behind_->drain(held_);
     return error_ == 0;
 }
 

@@ -88,6 +88,12 @@ void WriteBehind::hand(std::string& block) {
     changed_.notify_all();
 }
 
+int WriteBehind::drain(std::string& block) {
+    if (drain() == 0 && !block.empty()) writeBlock(block);
+    block.clear();
+    return error_.load();
+}
+
 int WriteBehind::drain() {
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [this] { return waiting_.empty() && !busy_; });

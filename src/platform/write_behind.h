@@ -29,6 +29,8 @@ class WriteBehind {
     void hand(std::string& block);
     // Waits until every block handed over is written; the errno of the first failed write, or 0.
     int drain();
+    // The same, and then writes `block` (left empty) on the calling thread.
+    int drain(std::string& block);
     // The errno of the first failed write so far, or 0.
     int error() const { return error_.load(std::memory_order_relaxed); }
 

@@ -39,7 +39,11 @@ TEST(WriteBehind, BlocksArriveWholeAndInOrderThroughASlowReader) {
             behind.hand(block);
             EXPECT_TRUE(block.empty());
         }
-        EXPECT_EQ(behind.drain(), 0);
+        // The last block, written by the one that drains, after all the others.
+        block = blockOf(40, 5000);
+        expected += block;
+        EXPECT_EQ(behind.drain(block), 0);
+        EXPECT_TRUE(block.empty());
     }
     ::close(ends[1]);
     reader.join();
