@@ -18,12 +18,16 @@ constexpr std::size_t StackBytes = 256 * 1024;
 EventBuckets::EventBuckets() { threaded_ = thread_.start(run, this, StackBytes); }
 
 EventBuckets::~EventBuckets() {
+    retire();
+    thread_.join();
+}
+
+void EventBuckets::retire() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
 }
 
 void EventBuckets::run(void* self) { static_cast<EventBuckets*>(self)->work(); }

@@ -50,6 +50,9 @@ class EventBuckets {
     void visit(std::size_t bucket, Visit visit) const;
     // After settle: empties the buckets; their memory is kept for the next events.
     void clear();
+    // After settle, when no more events come: the thread ends now, without being waited for
+    // until the buckets go.
+    void retire();
 
   private:
     static constexpr std::size_t BlockEvents = 16 * 1024;

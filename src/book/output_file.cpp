@@ -87,7 +87,7 @@ static void closeAside(int fd) {
 
 bool OutputFile::commit() {
     if (!flush()) return false;
-    behind_.reset();
+    behind_->retire();
     // The file this one replaces, held until it has been replaced, so that its pages are freed
     // aside rather than by the rename (a link of its own, should it be one).
     const int replaced = ::open(name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);

@@ -373,6 +373,7 @@ bool PolyglotBook::write(int fd) {
         // first, each taking the next bucket left (no key spans two buckets); the buckets' bytes
         // then go out in their order.
         gathered_.settle();
+        gathered_.retire();
         std::size_t order[EventBuckets::Count];
         for (std::size_t bucket = 0; bucket < EventBuckets::Count; ++bucket) order[bucket] = bucket;
         std::stable_sort(order, order + EventBuckets::Count, [this](std::size_t a, std::size_t b) {
@@ -398,6 +399,7 @@ bool PolyglotBook::write(int fd) {
         return true;
     }
     if (gathered_.size() != 0) spill();
+    gathered_.retire();
     if (error_ != 0) {
         errno = error_;
         return false;

@@ -17,12 +17,16 @@ constexpr std::size_t StackBytes = 256 * 1024;
 WriteBehind::WriteBehind(int fd) : fd_(fd) { threaded_ = thread_.start(run, this, StackBytes); }
 
 WriteBehind::~WriteBehind() {
+    retire();
+    thread_.join();
+}
+
+void WriteBehind::retire() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
 }
 
 void WriteBehind::run(void* self) { static_cast<WriteBehind*>(self)->work(); }

@@ -31,6 +31,9 @@ class WriteBehind {
     int drain();
     // The same, and then writes `block` (left empty) on the calling thread.
     int drain(std::string& block);
+    // Nothing more is handed over: the thread ends now, without being waited for until the
+    // WriteBehind goes.
+    void retire();
     // The errno of the first failed write so far, or 0.
     int error() const { return error_.load(std::memory_order_relaxed); }
 
