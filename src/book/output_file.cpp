@@ -66,6 +66,10 @@ void OutputFile::write(const char* text, std::size_t length) {
     held_.append(text, length);
 }
 
+void OutputFile::lastWritten() {
+    if (!failed()) behind_->hand(held_);
+}
+
 int OutputFile::descriptor() {
     flush();
     return fd_;

@@ -21,6 +21,8 @@ class OutputFile {
 
     // Adds bytes, written a block at a time.
     void write(const char* text, std::size_t length);
+    // No more bytes come: what is held goes to be written now, while the caller does other work.
+    void lastWritten();
     // The descriptor, for a writer of its own, with everything written before it on the file.
     int descriptor();
     // Records a failure of a writer of its own.
