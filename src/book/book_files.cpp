@@ -26,6 +26,8 @@ void BookFiles::add(const char* text, std::size_t length) {
 
 bool BookFiles::finish() {
     if (failed()) return false;
+    // The PGN file's last bytes are written while the book is made.
+    if (pgn_ != nullptr) pgn_->lastWritten();
     if (book_ != nullptr) {
         const int fd = bookFile_->descriptor();
         if (!bookFile_->failed() && !book_->write(fd)) bookFile_->fail(errno);

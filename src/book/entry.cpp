@@ -13,9 +13,8 @@ void appendEntry(std::string& entry, const PgnTagList* tags, const char* resultT
     entry.push_back('\n');
 }
 
-void writeEntryOf(std::string& entry, const GameRecord& record, const GameText& text,
-                  int minPlies) {
-    entry.clear();
-    if (!record.notChosen && record.moveCount >= minPlies)
-        appendEntry(entry, &text.tags, text.result, text.moveLines);
+void appendEntryOf(std::string& out, const GameRecord& record, const GameText& text, int minPlies,
+                   bool sourceWanted) {
+    if (sourceWanted && !record.notChosen && record.moveCount >= minPlies)
+        appendEntry(out, &text.tags, text.result, text.moveLines);
 }

@@ -2,17 +2,19 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/removal_on_signal.h"
-#include "platform/write_all.h"
 
 namespace {
 
-constexpr std::size_t BlockBytes = 256 * 1024;
+// The bytes gathered before they go to be written.
+constexpr std::size_t BlockBytes = 1024 * 1024;
 
 std::string directoryOf(const std::string& name) {
     const std::size_t slash = name.rfind('/');
@@ -40,25 +42,32 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)), directory_(di
     }
     removeOnSignal(temporary_.c_str());
     held_.reserve(BlockBytes);
+    behind_ = std::make_unique<WriteBehind>(fd_);
 }
 
 OutputFile::~OutputFile() {
+    // What is still waiting is not written any more.
+    behind_.reset();
     if (fd_ < 0) return;
     ::close(fd_);
     ::unlink(temporary_.c_str());
     keepOnSignal(temporary_.c_str());
 }
 
-void OutputFile::flush() {
-    if (error_ == 0 && !writeAll(fd_, held_.data(), held_.size()))
-        error_ = errno != 0 ? errno : EIO;
-    held_.clear();
+bool OutputFile::flush() {
+    if (failed()) return false;
+    error_ = behind_->drain(held_);
+    return error_ == 0;
 }
 
 void OutputFile::write(const char* text, std::size_t length) {
-    if (error_ != 0) return;
-    if (held_.size() + length > BlockBytes) flush();
+    if (failed()) return;
+    if (held_.size() + length > BlockBytes) behind_->hand(held_);
     held_.append(text, length);
+}
+
+void OutputFile::lastWritten() {
+    if (!failed()) behind_->hand(held_);
 }
 
 int OutputFile::descriptor() {
@@ -67,17 +76,31 @@ int OutputFile::descriptor() {
 }
 
 void OutputFile::fail(int error) {
-    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    if (!failed()) error_ = error != 0 ? error : EIO;
+}
+
+// Closes a descriptor on a thread of its own, which the program's end waits for: the last
+// descriptor of a replaced file frees its pages, the work of milliseconds for a large one.
+static void closeAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 bool OutputFile::commit() {
-    if (error_ == 0) flush();
-    if (error_ != 0) return false;
+    if (!flush()) return false;
+    behind_->retire();
+    // The file this one replaces, held until it has been replaced, so that its pages are freed
+    // aside rather than by the rename (a link of its own, should it be one).
+    const int replaced = ::open(name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (::close(fd_) != 0) {
         error_ = errno;
     } else if (::rename(temporary_.c_str(), name_.c_str()) != 0) {
         error_ = errno;
     }
+    if (replaced >= 0) closeAside(replaced);
     if (error_ != 0) ::unlink(temporary_.c_str());
     keepOnSignal(temporary_.c_str());
     fd_ = -1;

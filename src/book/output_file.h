@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
+#include "platform/write_behind.h"
+
 // OutputFile: a file written under a temporary name in the directory of the name asked for,
-// which gets that name only when it is complete (commit). Until then the temporary file is
+// which gets that name only when it is complete (commit). Its bytes are written in large blocks
+// on a thread of its own (see WriteBehind). Until then the temporary file is
 // removed on every way out: the owner's end, an error, and a signal that ends the program. The
 // first failure (of the making, a write or the rename) is kept with its errno, and makes every
 // later call do nothing.
@@ -17,6 +21,8 @@ class OutputFile {
 
     // Adds bytes, written a block at a time.
     void write(const char* text, std::size_t length);
+    // No more bytes come: what is held goes to be written now, while the caller does other work.
+    void lastWritten();
     // The descriptor, for a writer of its own, with everything written before it on the file.
     int descriptor();
     // Records a failure of a writer of its own.
@@ -24,14 +30,15 @@ class OutputFile {
     // Writes what is held and gives the file its name.
     bool commit();
 
-    bool failed() const { return error_ != 0; }
-    int error() const { return error_; }
+    bool failed() const { return error() != 0; }
+    int error() const { return error_ != 0 || behind_ == nullptr ? error_ : behind_->error(); }
     const std::string& name() const { return name_; }
     // The directory the file is made in ("." for a name without one).
     const std::string& directory() const { return directory_; }
 
   private:
-    void flush();
+    // Writes everything held and waits for it; false when a write failed.
+    bool flush();
 
     std::string name_;
     std::string directory_;
@@ -39,4 +46,5 @@ class OutputFile {
     int fd_ = -1;
     int error_ = 0;
     std::string held_;
+    std::unique_ptr<WriteBehind> behind_;
 };

@@ -20,8 +20,9 @@ struct OutputText {
     std::string_view pgn;          // the game in PGN export format
 };
 
-// Makes `out` the outputs text of a game: empty when the reader recorded nothing for the outputs.
-void writeOutputText(std::string& out, const GameRecord& record, const GameText& text);
+// Appends the outputs text of a game to `out`: nothing when the reader recorded nothing for the
+// outputs.
+void appendOutputText(std::string& out, const GameRecord& record, const GameText& text);
 
-// Takes apart an outputs text that writeOutputText made (empty: nothing at all).
+// Takes apart an outputs text that appendOutputText made (empty: nothing at all).
 OutputText readOutputText(const char* text, std::size_t length);

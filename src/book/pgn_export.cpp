@@ -1,86 +1,73 @@
 #include "book/pgn_export.h"
 
-#include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 // The tags every exported game starts with, in this order, and what a missing one holds.
 struct RosterTag {
-    const char* name;
-    const char* unknown;
+    std::string_view name;
+    std::string_view unknown;
 };
 constexpr RosterTag SevenTagRoster[] = {
     {"Event", "?"}, {"Site", "?"},  {"Date", "????.??.??"}, {"Round", "?"},
     {"White", "?"}, {"Black", "?"}, {"Result", "*"},
 };
 
-// Export format's longest line.
-constexpr std::size_t LineLimit = 79;
-
 constexpr const char* ExportedResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
 
-void appendTag(std::string& out, const char* name, std::string_view value) {
-    out += '[';
-    out += name;
-    out += " \"";
+// Whether a value's character is written otherwise than as it is: escaped, or a line end.
+constexpr bool isChanged(char c) { return c == '\\' || c == '"' || c == '\n' || c == '\r'; }
+
+void appendTag(std::string& out, std::string_view name, std::string_view value) {
+    // `[NAME "VALUE"]` and a line end, written into room made for it at once.
+    std::size_t changed = 0;
+    std::size_t escaped = 0;
     for (const char c : value) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c == '\n' || c == '\r' ? ' ' : c;
+        changed += isChanged(c) ? 1 : 0;
+        escaped += c == '\\' || c == '"' ? 1 : 0;
     }
-    out += "\"]\n";
+    const std::size_t at = out.size();
+    out.resize(at + name.size() + value.size() + escaped + 6);
+    char* p = out.data() + at;
+    *p++ = '[';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = ' ';
+    *p++ = '"';
+    if (changed == 0) {
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+    } else {
+        for (const char c : value) {
+            if (c == '\\' || c == '"') *p++ = '\\';
+            *p++ = c == '\n' || c == '\r' ? ' ' : c;
+        }
+    }
+    std::memcpy(p, "\"]\n", 3);
 }
 
-bool isRosterName(const char* name) {
-    for (const RosterTag& tag : SevenTagRoster) {
-        if (std::strcmp(tag.name, name) == 0) return true;
+constexpr int RosterSize = static_cast<int>(std::size(SevenTagRoster));
+
+// The place of a name in the roster, or -1.
+int rosterIndex(std::string_view name) {
+    for (int i = 0; i < RosterSize; ++i) {
+        if (name == SevenTagRoster[i].name) return i;
     }
-    return false;
+    return -1;
 }
+
+std::string_view nameOf(const PgnTag& tag) { return {tag.name, tag.nameLength}; }
 
 // Whether a tag of the same name stands before tags.at(index): only the first one is exported,
 // the one every reader of the tags finds.
 bool namedBefore(const PgnTagList& tags, int index) {
+    const std::string_view name = nameOf(tags.at(index));
     for (int i = 0; i < index; ++i) {
-        if (std::strcmp(tags.at(i).name, tags.at(index).name) == 0) return true;
+        if (nameOf(tags.at(i)) == name) return true;
     }
     return false;
-}
-
-// Move text made of tokens, each on the current line when it fits within LineLimit.
-class MoveTextLines {
-  public:
-    explicit MoveTextLines(std::string& out) : out_(out) {}
-    void add(std::string_view token) {
-        if (lineLength_ > 0 && lineLength_ + 1 + token.size() > LineLimit) {
-            out_ += '\n';
-            lineLength_ = 0;
-        }
-        if (lineLength_ > 0) {
-            out_ += ' ';
-            ++lineLength_;
-        }
-        out_ += token;
-        lineLength_ += token.size();
-    }
-
-  private:
-    std::string& out_;
-    std::size_t lineLength_ = 0;
-};
-
-// The token of move number n: its digits and a dot.
-struct MoveNumberText {
-    char text[12];
-    std::size_t length;
-    operator std::string_view() const { return {text, length}; }
-};
-MoveNumberText moveNumber(int n) {
-    MoveNumberText number{};
-    char* const end = std::to_chars(number.text, number.text + sizeof number.text - 1, n).ptr;
-    *end = '.';
-    number.length = static_cast<std::size_t>(end - number.text) + 1;
-    return number;
 }
 
 }  // namespace
@@ -102,28 +89,34 @@ int whiteResultOf(std::string_view result) {
 }
 
 void appendPgnExport(std::string& out, const PgnTagList& tags, const char* result,
-                     std::string_view san) {
-    // The tags' texts, and the moves with their numbers and line ends.
-    out.reserve(out.size() + 512 + san.size() + san.size() / 2);
-    for (const RosterTag& roster : SevenTagRoster) {
-        const char* value = findTag(&tags, roster.name);
-        if (std::strcmp(roster.name, "Result") == 0) value = result;
-        appendTag(out, roster.name, value != nullptr ? value : roster.unknown);
+                     const ExportMoveText& moves) {
+    out.reserve(out.size() + 512 + moves.text().size());
+    // The roster's values: of the first tag of each name.
+    std::string_view values[RosterSize];
+    bool found[RosterSize] = {};
+    for (int i = 0; i < tags.size(); ++i) {
+        const int at = rosterIndex(nameOf(tags.at(i)));
+        if (at < 0 || found[at]) continue;
+        found[at] = true;
+        values[at] = std::string_view(tags.at(i).value, tags.at(i).valueLength);
+    }
+    for (int i = 0; i < RosterSize; ++i) {
+        const RosterTag& roster = SevenTagRoster[i];
+        const std::string_view value = roster.name == "Result" ? result
+                                       : found[i]              ? values[i]
+                                                               : roster.unknown;
+        appendTag(out, roster.name, value);
     }
     for (int i = 0; i < tags.size(); ++i) {
         const PgnTag& tag = tags.at(i);
-        if (tag.nameLength == 0 || isRosterName(tag.name) || namedBefore(tags, i)) continue;
-        appendTag(out, tag.name, std::string_view(tag.value, tag.valueLength));
+        if (tag.nameLength == 0 || rosterIndex(nameOf(tag)) >= 0 || namedBefore(tags, i)) continue;
+        appendTag(out, nameOf(tag), std::string_view(tag.value, tag.valueLength));
     }
     out += '\n';
-    MoveTextLines lines(out);
-    int ply = 0;
-    for (std::size_t start = 0; start < san.size(); ++ply) {
-        const std::size_t end = san.find(' ', start);
-        if (ply % 2 == 0) lines.add(moveNumber(ply / 2 + 1));
-        lines.add(san.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.add(result);
+    out += moves.text();
+    const std::size_t length = std::strlen(result);
+    const char separator = ExportMoveText::separator(moves.lineLength(), length);
+    if (separator != '\0') out += separator;
+    out.append(result, length);
     out += "\n\n";
 }

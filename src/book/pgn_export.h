@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "pgn/export_move_text.h"
 #include "pgn/game_record.h"
 #include "pgn/tags.h"
 
@@ -17,7 +18,7 @@ int whiteResultOf(std::string_view result);
 // Appends a kept game in PGN export format to `out`: the seven-tag roster in its order (a missing
 // tag as "?", Date as "????.??.??", Result always the exported result), then the game's other
 // tags in file order, each name once (its first tag); values with backslashes and quotes escaped
-// and line ends as blanks. Then a blank line, the moves (`san`: each move's SAN followed by a
-// blank) with move numbers and the result on lines of at most 79 characters, and a blank line.
+// and line ends as blanks. Then a blank line, the moves with their numbers and the result on lines
+// of at most 79 characters, and a blank line.
 void appendPgnExport(std::string& out, const PgnTagList& tags, const char* result,
-                     std::string_view san);
+                     const ExportMoveText& moves);

@@ -22,11 +22,6 @@ using Event = PolyglotBook::Event;
 
 // A move's count is halved, with every other move of its position, when it reaches this.
 constexpr std::uint32_t CountLimit = 16384;
-// The first byte of a key, which picks its bucket.
-constexpr int BucketShift = 56;
-// The gathered events are kept in blocks of this many: they never move, and only the blocks
-// filled take memory.
-constexpr std::size_t BlockEvents = 1 << 16;
 
 // Runs held at once; one more merges them all into one, so few descriptors are ever open.
 constexpr std::size_t MostRuns = 64;
@@ -54,11 +49,11 @@ void sortStretch(Event* first, Event* last) {
 }
 
 // The threads a step over `events` events takes: one for few, else one per processor, at most
-// eight.
+// sixteen.
 std::size_t threadsFor(std::size_t events) {
     if (events < (1 << 16)) return 1;
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(processors, 1, 8);
+    return std::clamp<std::size_t>(processors, 1, 16);
 }
 
 // Runs work(part) for every part of `parts`, the first on the calling thread and the others on
@@ -77,11 +72,6 @@ void runParts(std::size_t parts, Work work) {
     work(0);
     for (; part < parts; ++part) work(part);
     for (std::thread& thread : threads) thread.join();
-}
-
-// The share of `size` items that part `part` of `parts` takes: [first, second).
-std::pair<std::size_t, std::size_t> shareOf(std::size_t size, std::size_t part, std::size_t parts) {
-    return {size * part / parts, size * (part + 1) / parts};
 }
 
 // A file made for a run, gone from its directory at once. -1 with errno when it cannot be made.
@@ -137,7 +127,9 @@ class RunSource final : public EventSource {
 // no descriptor (-1) the bytes are only held, for a writer that writes them later (bytes()).
 class BufferedFile {
   public:
-    explicit BufferedFile(int fd) : fd_(fd) { buffer_.reserve(BlockBytes); }
+    explicit BufferedFile(int fd) : fd_(fd) {
+        if (fd >= 0) buffer_.reserve(BlockBytes);
+    }
     const std::vector<char>& bytes() const { return buffer_; }
     bool put(const void* data, std::size_t length) {
         if (fd_ >= 0 && buffer_.size() + length > BlockBytes && !flush()) return false;
@@ -275,7 +267,7 @@ class BookAssembler {
 PolyglotBook::PolyglotBook(const BookRules& rules, std::size_t memoryBytes,
                            std::string spillDirectory)
     : rules_(rules),
-      // The events in the order they came, and partitioned by their first byte.
+      // The events in their buckets, and the copy of a bucket being sorted.
       capacity_(std::max(memoryBytes / (2 * sizeof(Event)), FewestEvents)),
       spillDirectory_(std::move(spillDirectory)) {}
 
@@ -292,88 +284,47 @@ void PolyglotBook::add(std::uint64_t key, std::uint16_t move, bool white, int po
 void PolyglotBook::addEvents(const void* events, std::size_t count) {
     const char* from = static_cast<const char*>(events);
     while (count > 0 && error_ == 0) {
-        const std::size_t inBlock = gathered_ % BlockEvents;
-        if (inBlock == 0 && gathered_ / BlockEvents == blocks_.size())
-            blocks_.push_back(std::make_unique<Event[]>(BlockEvents));
-        const std::size_t room = std::min(BlockEvents - inBlock, capacity_ - gathered_);
-        const std::size_t taken = std::min(room, count);
-        std::memcpy(&blocks_[gathered_ / BlockEvents][inBlock], from, taken * sizeof(Event));
+        const std::size_t taken = std::min(capacity_ - gathered_.size(), count);
+        gathered_.add(from, taken);
         from += taken * sizeof(Event);
         count -= taken;
-        gathered_ += taken;
-        if (gathered_ >= capacity_) spill();
+        if (gathered_.size() >= capacity_) spill();
     }
 }
 
-std::size_t PolyglotBook::partition() {
-    const std::size_t size = gathered_;
-    auto eventAt = [this](std::size_t i) -> const Event& {
-        return blocks_[i / BlockEvents][i % BlockEvents];
-    };
-    const std::size_t parts = threadsFor(size);
-    // Left unset: the parts' writes touch its pages first, on their threads.
-    if (sortedRoom_ < size) {
-        sorted_.reset();
-        sorted_.reset(new Event[size]);
-        sortedRoom_ = size;
-    }
-    // Each part counts the first bytes of its share; a bucket then holds every part's events in
-    // the order of the parts, so the events of one key stay in the order they came.
-    std::vector<std::array<std::size_t, Buckets>> places(parts);
-    runParts(parts, [&](std::size_t part) {
-        places[part].fill(0);
-        const auto [first, last] = shareOf(size, part, parts);
-        for (std::size_t i = first; i < last; ++i) ++places[part][eventAt(i).key >> BucketShift];
-    });
-    std::size_t place = 0;
-    for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
-        bucketStarts_[bucket] = place;
-        for (std::size_t part = 0; part < parts; ++part) {
-            const std::size_t count = places[part][bucket];
-            places[part][bucket] = place;
-            place += count;
-        }
-    }
-    bucketStarts_[Buckets] = place;
-    runParts(parts, [&](std::size_t part) {
-        const auto [first, last] = shareOf(size, part, parts);
-        std::array<std::size_t, Buckets>& at = places[part];
-        for (std::size_t i = first; i < last; ++i) {
-            const Event& event = eventAt(i);
-            sorted_[at[event.key >> BucketShift]++] = event;
-        }
-    });
-    gathered_ = 0;
-    return parts;
-}
-
-void PolyglotBook::sortBucket(std::size_t bucket, std::vector<Event>& events) const {
+void PolyglotBook::sortBucket(std::size_t bucket, SortedEvents& sorted) const {
     // The events of the bucket by their key's second byte, in the order they came, then each
     // stretch of one second byte sorted.
-    const Event* const first = sorted_.get() + bucketStarts_[bucket];
-    const Event* const last = sorted_.get() + bucketStarts_[bucket + 1];
-    constexpr int Shift = BucketShift - 8;
+    constexpr int Shift = EventBuckets::Shift - 8;
     std::size_t starts[257] = {};
-    for (const Event* e = first; e != last; ++e) ++starts[((e->key >> Shift) & 0xff) + 1];
+    gathered_.visit(bucket, [&starts](const Event& e) { ++starts[((e.key >> Shift) & 0xff) + 1]; });
     for (std::size_t digit = 0; digit < 256; ++digit) starts[digit + 1] += starts[digit];
-    events.resize(starts[256]);
+    sorted.size = starts[256];
+    if (sorted.room < sorted.size) {
+        sorted.events.reset();
+        sorted.room = std::max(sorted.size, 2 * sorted.room);
+        sorted.events = std::make_unique_for_overwrite<Event[]>(sorted.room);
+    }
     std::size_t at[256];
     std::copy(starts, starts + 256, at);
-    for (const Event* e = first; e != last; ++e) events[at[(e->key >> Shift) & 0xff]++] = *e;
+    Event* const events = sorted.events.get();
+    gathered_.visit(bucket,
+                    [&at, events](const Event& e) { events[at[(e.key >> Shift) & 0xff]++] = e; });
     for (std::size_t digit = 0; digit < 256; ++digit)
-        sortStretch(events.data() + starts[digit], events.data() + starts[digit + 1]);
+        sortStretch(events + starts[digit], events + starts[digit + 1]);
 }
 
 void PolyglotBook::spill() {
-    partition();
+    gathered_.settle();
     const int fd = makeRunFile(spillDirectory_);
     bool written = fd >= 0;
     // The buckets one after another, each sorted, are all the events sorted by key.
-    std::vector<Event> events;
-    for (std::size_t bucket = 0; bucket < Buckets && written; ++bucket) {
+    SortedEvents events;
+    for (std::size_t bucket = 0; bucket < EventBuckets::Count && written; ++bucket) {
         sortBucket(bucket, events);
-        written = writeAll(fd, events.data(), events.size() * sizeof(Event));
+        written = writeAll(fd, events.begin(), events.size * sizeof(Event));
     }
+    gathered_.clear();
     if (!written) {
         error_ = errno != 0 ? errno : EIO;
         if (fd >= 0) ::close(fd);
@@ -418,28 +369,37 @@ bool PolyglotBook::mergeRuns() {
 bool PolyglotBook::write(int fd) {
     BufferedFile out(fd);
     if (runs_.empty() && error_ == 0) {
-        // All in memory: the parts make the entries of their share of the buckets at once, and
-        // their bytes go out in the order of the buckets.
-        const std::size_t parts = partition();
-        std::vector<std::unique_ptr<BufferedFile>> made(parts);
-        runParts(parts, [&](std::size_t part) {
-            made[part] = std::make_unique<BufferedFile>(-1);
-            BookAssembler book(rules_, *made[part]);
-            std::vector<Event> events;
-            const auto [firstBucket, lastBucket] = shareOf(Buckets, part, parts);
-            for (std::size_t bucket = firstBucket; bucket < lastBucket; ++bucket) {
+        // All in memory: the threads make the entries of one bucket after another, the largest
+        // first, each taking the next bucket left (no key spans two buckets); the buckets' bytes
+        // then go out in their order.
+        gathered_.settle();
+        gathered_.retire();
+        std::size_t order[EventBuckets::Count];
+        for (std::size_t bucket = 0; bucket < EventBuckets::Count; ++bucket) order[bucket] = bucket;
+        std::stable_sort(order, order + EventBuckets::Count, [this](std::size_t a, std::size_t b) {
+            return gathered_.sizeOf(a) > gathered_.sizeOf(b);
+        });
+        std::vector<BufferedFile> made(EventBuckets::Count, BufferedFile(-1));
+        std::atomic<std::size_t> next{0};
+        runParts(threadsFor(gathered_.size()), [&](std::size_t) {
+            SortedEvents events;
+            for (std::size_t taken; (taken = next.fetch_add(1)) < EventBuckets::Count;) {
+                const std::size_t bucket = order[taken];
+                if (gathered_.sizeOf(bucket) == 0) break;
+                BookAssembler book(rules_, made[bucket]);
                 sortBucket(bucket, events);
                 for (const Event& event : events) book.take(event);
+                book.finish();
             }
-            book.finish();
         });
         errno = 0;
-        for (const auto& bytes : made) {
-            if (!writeAll(fd, bytes->bytes().data(), bytes->bytes().size())) return false;
+        for (const BufferedFile& bytes : made) {
+            if (!writeAll(fd, bytes.bytes().data(), bytes.bytes().size())) return false;
         }
         return true;
     }
-    if (gathered_ != 0) spill();
+    if (gathered_.size() != 0) spill();
+    gathered_.retire();
     if (error_ != 0) {
         errno = error_;
         return false;

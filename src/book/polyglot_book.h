@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,10 +7,12 @@
 #include <vector>
 
 #include "book/book_rules.h"
+#include "book/event_buckets.h"
 
 // PolyglotBook: a Polyglot book made of the kept games' plies, counted and weighed as polyglot's
 // make-book does it. Each ply is one event (the position's key, the move, the points it scored);
-// the events gather in memory up to a limit, then go to a run on a temporary file, sorted by key
+// the events gather in memory, by the first byte of their key as they come (see EventBuckets), up
+// to a limit, then go to a run on a temporary file, sorted by key
 // (in the order they came within one key), and runs are merged at the end. The book is made from
 // the merged events key by key, in the order the games gave them, which is all its counting
 // depends on: so a book made in memory and one made of many runs are the same bytes. The
@@ -37,38 +38,28 @@ class PolyglotBook {
     // Runs made so far.
     std::size_t runCount() const { return runs_.size() + merged_; }
 
-    // Event: one ply as the book counts it, in 12 bytes.
-#pragma pack(push, 4)
-    struct Event {
-        std::uint64_t key;
-        std::uint16_t move;
-        std::uint8_t points;
-        std::uint8_t white;
-    };
-#pragma pack(pop)
-
-    static constexpr std::size_t Buckets = 256;
+    using Event = BookEvent;
 
   private:
-    // Partitions the gathered events by their key's first byte into sorted_ (in the order they
-    // came within a bucket), on several threads, and empties the blocks; returns the parts
-    // (threads) it took.
-    std::size_t partition();
-    // Copies the events of a partitioned bucket into `events`, sorted by key (in the order they
-    // came within one key).
-    void sortBucket(std::size_t bucket, std::vector<Event>& events) const;
+    // SortedEvents: the events of one bucket, sorted; its room is reused from bucket to bucket and
+    // never cleared, as every event is written before it is read.
+    struct SortedEvents {
+        std::unique_ptr<Event[]> events;
+        std::size_t room = 0;
+        std::size_t size = 0;
+        const Event* begin() const { return events.get(); }
+        const Event* end() const { return events.get() + size; }
+    };
+    // Copies the events of a settled bucket into `sorted`, sorted by key (in the order they came
+    // within one key).
+    void sortBucket(std::size_t bucket, SortedEvents& sorted) const;
     void spill();
     bool mergeRuns();
 
     BookRules rules_;
     std::size_t capacity_;  // events gathered before a run is made
     std::string spillDirectory_;
-    // The events gathered since the last run, in the order they came, in blocks that never move.
-    std::vector<std::unique_ptr<Event[]>> blocks_;
-    std::size_t gathered_ = 0;
-    std::unique_ptr<Event[]> sorted_;
-    std::size_t sortedRoom_ = 0;  // events sorted_ has room for
-    std::array<std::size_t, Buckets + 1> bucketStarts_{};
+    EventBuckets gathered_;   // the events since the last run
     std::vector<int> runs_;   // descriptors of the runs' files, oldest first
     std::size_t merged_ = 0;  // runs merged into others
     int error_ = 0;           // errno of a failed run

@@ -19,6 +19,8 @@ static bool hasEvasion(Board& b) {
     return MoveGenerator(b).generateEvasions(evasions) > 0;
 }
 
+bool isCheckmated(Board& board) { return board.checkStatus() == InCheck && !hasEvasion(board); }
+
 int writeCheckMark(Board& after, char* out) {
     int length = 0;
     if (after.checkStatus() == InCheck) out[length++] = hasEvasion(after) ? '+' : '#';

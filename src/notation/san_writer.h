@@ -41,3 +41,6 @@ int writePlayedMoveText(const Board& board, const Move& move, char* out, const M
 // in check; then the terminator. Returns the mark's length (0 or 1). The check answer is worked
 // out when after does not know it yet, and kept there.
 int writeCheckMark(Board& after, char* out);
+
+// Whether the side to move is checkmated: in check and without an evasion.
+bool isCheckmated(Board& board);

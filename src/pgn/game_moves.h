@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "pgn/export_move_text.h"
 
 // What the replay records of a game's moves for the outputs besides the book source, each only
 // when asked: the Polyglot book's plies and the SAN of every move for the PGN export.
@@ -23,11 +24,15 @@ struct BookPly {
 struct GameMoves {
     MoveRecording recording;
     std::vector<BookPly> plies;   // of the first maxPly moves
-    std::string san;              // the moves' SAN texts, each followed by a blank
+    ExportMoveText exportText;    // every move, as the PGN export writes them
     std::uint64_t piecesKey = 0;  // the pieces' part of the current position's key
+    // The last move of exportText gave check, and whether it was mate is known only once the game
+    // ends: a move played after it shows there was an answer.
+    bool mateUnsettled = false;
 
     void clear() {
         plies.clear();
-        san.clear();
+        exportText.clear();
+        mateUnsettled = false;
     }
 };

@@ -247,6 +247,7 @@ void GameReader::read(PgnInput& input, GameSink& sink) {
         const bool byPositions = verdict == TagVerdict::ByPositions;
         lastMark_ = 0;
         record.cut = readMoveText(input, sink, byPositions);
+        endReplay(board_, replay_);
         if (byPositions) record.notChosen = !chooser_->chooseByMark(lastMark_);
     }
     record.end = input.offset();

@@ -24,6 +24,11 @@ static void recordBookPly(const Board& board, const Move& move, GameMoves& moves
     moves.piecesKey ^= polyglotPiecesChange(board, move);
 }
 
+void endReplay(Board& board, ReplayGame& game) {
+    if (game.moves.mateUnsettled && isCheckmated(board)) game.moves.exportText.markLastMoveMate();
+    game.moves.mateUnsettled = false;
+}
+
 bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     // The side to move is the board's own: the reader may then take its answers for the side to
     // move, and the compiler sees that they are asked for it.
@@ -53,10 +58,17 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
     if (recording.bookPlies && printed) recordBookPly(board, move, game.moves);
     doMove(board, move, checks);
     if (spelled) {
-        length += writeCheckMark(board, text + length);
+        // Past maxPly only the export spells the move: a check is written "+", and only a check
+        // that ends the game can be mate (every other had an answer, the next move), which
+        // endReplay settles, rather than every check asking for an evasion here.
+        if (printed) {
+            length += writeCheckMark(board, text + length);
+        } else if (board.checkStatus() == InCheck) {
+            text[length++] = '+';
+        }
         if (recording.san) {
-            game.moves.san.append(text, static_cast<std::size_t>(length));
-            game.moves.san.push_back(' ');
+            game.moves.exportText.addMove(text, static_cast<std::size_t>(length));
+            game.moves.mateUnsettled = !printed && text[length - 1] == '+';
         }
     }
     if (printed) game.moveLines.commitText(text, length);

@@ -20,3 +20,7 @@ void startReplay(Board& board, ReplayGame& game);
 // Reads `san` for the side to move, checks it, records and makes it, writing the texts of the
 // first maxPly moves: false when san is no legal move, with board and game as they were.
 bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san);
+
+// The end of a game's moves, `board` standing after the last one: settles what only the end shows,
+// whether the last move the PGN export spelled was mate.
+void endReplay(Board& board, ReplayGame& game);

@@ -66,11 +66,9 @@ void BatchSink::game(const GameRecord& record, const GameText& text) {
         GameBatch::Game game{record, batch->text.size(), 0, 0, 0};
         batch->text += notes_;
         game.entry = batch->text.size();
-        writeEntryOf(entry_, record, text, minPlies);
-        batch->text += entry_;
+        appendEntryOf(batch->text, record, text, minPlies, source);
         game.outputs = batch->text.size();
-        writeOutputText(entry_, record, text);
-        batch->text += entry_;
+        appendOutputText(batch->text, record, text);
         game.end = batch->text.size();
         batch->games.push_back(game);
     }

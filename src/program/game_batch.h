@@ -45,6 +45,7 @@ class BatchSink final : public GameSink {
     GameBatch* batch = nullptr;
     bool tooLarge = false;  // the game read last had more notes than a batch takes: it was dropped
     int minPlies = MinGamePlies;  // the shortest game given an entry
+    bool source = true;           // the book source is written: games are given entries
 
     void note(NoteKind kind, const char* text, std::size_t length, std::uint64_t offset) override;
     void game(const GameRecord& record, const GameText& text) override;
@@ -57,5 +58,4 @@ class BatchSink final : public GameSink {
     bool joinedRun_ = false;
     std::uint64_t runEnd_ = 0;
     std::string notes_;
-    std::string entry_;
 };

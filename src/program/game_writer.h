@@ -54,6 +54,8 @@ class GameWriter final : public WaitHook {
 
     // The shortest game the filter keeps, in recorded moves.
     int minPlies() const { return filter_.minPlies(); }
+    // Whether the book source goes to standard output.
+    bool sourceWanted() const { return sourceWanted_; }
 
     // True once the output, or a file of the kept games, refused a write; the run should stop.
     bool failed() const { return writeError_ != 0 || (files_ != nullptr && files_->failed()); }
@@ -107,8 +109,9 @@ class WritingSink : public GameSink {
         writer_.note(kind, text, length, offset);
     }
     void game(const GameRecord& record, const GameText& text) override {
-        writeEntryOf(entry_, record, text, writer_.minPlies());
-        writeOutputText(outputs_, record, text);
+        writeEntryOf(entry_, record, text, writer_.minPlies(), writer_.sourceWanted());
+        outputs_.clear();
+        appendOutputText(outputs_, record, text);
         writer_.game(record, entry_.data(), entry_.size(), outputs_.data(), outputs_.size());
     }
 

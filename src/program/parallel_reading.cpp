@@ -313,6 +313,7 @@ void Reading::work() {
                           moveRecordingFor(settings_));
         BatchSink sink;
         sink.minPlies = settings_.minPlies;
+        sink.source = settings_.source;
         sink.batch = freshBatch();
         while (!stop_.load()) {
             const ChunkRef chunk = queue_.claim();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pgn/game_record.h"
 #include "pgn/tags.h"
@@ -13,6 +14,13 @@ PgnTagList tagsOf(std::initializer_list<std::pair<const char*, const char*>> pai
     PgnTagList tags;
     for (const auto& [name, value] : pairs) tags.append(name, value);
     return tags;
+}
+
+// The export text of moves given by their SAN.
+ExportMoveText movesOf(const std::vector<std::string>& sans) {
+    ExportMoveText moves;
+    for (const std::string& san : sans) moves.addMove(san.data(), san.size());
+    return moves;
 }
 
 }  // namespace
@@ -29,7 +37,7 @@ TEST(PgnExport, TheRosterFirstThenTheOtherTagsEachOnce) {
                                     {"White", "Later"},
                                     {"", "nameless"}});
     std::string out;
-    appendPgnExport(out, tags, "0-1", "e4 e5 ");
+    appendPgnExport(out, tags, "0-1", movesOf({"e4", "e5"}));
     EXPECT_EQ(out,
               "[Event \"Open \\\"A\\\"\"]\n"
               "[Site \"?\"]\n"
@@ -48,11 +56,11 @@ TEST(PgnExport, TheRosterFirstThenTheOtherTagsEachOnce) {
 // Move numbers before White's moves; lines of at most 79 characters, broken between tokens; a
 // game without moves is its result alone.
 TEST(PgnExport, MovesWithNumbersOnLinesOfAtMost79) {
-    std::string san;
-    for (int i = 0; i < 40; ++i) san += i % 2 == 0 ? "Nf3 " : "Nf6 ";
-    san += "exd8=Q+ ";
+    std::vector<std::string> sans;
+    for (int i = 0; i < 40; ++i) sans.push_back(i % 2 == 0 ? "Nf3" : "Nf6");
+    sans.push_back("exd8=Q+");
     std::string out;
-    appendPgnExport(out, PgnTagList{}, "*", san);
+    appendPgnExport(out, PgnTagList{}, "*", movesOf(sans));
     const std::string moves = out.substr(out.find("\n\n") + 2);
     EXPECT_EQ(moves,
               "1. Nf3 Nf6 2. Nf3 Nf6 3. Nf3 Nf6 4. Nf3 Nf6 5. Nf3 Nf6 6. Nf3 Nf6 7. Nf3 Nf6 8.\n"
@@ -60,7 +68,7 @@ TEST(PgnExport, MovesWithNumbersOnLinesOfAtMost79) {
               "15. Nf3 Nf6 16. Nf3 Nf6 17. Nf3 Nf6 18. Nf3 Nf6 19. Nf3 Nf6 20. Nf3 Nf6 21.\n"
               "exd8=Q+ *\n\n");
     std::string empty;
-    appendPgnExport(empty, PgnTagList{}, "1/2-1/2", "");
+    appendPgnExport(empty, PgnTagList{}, "1/2-1/2", ExportMoveText{});
     EXPECT_EQ(empty.substr(empty.find("\n\n") + 2), "1/2-1/2\n\n");
 }
 

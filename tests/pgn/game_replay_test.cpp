@@ -58,20 +58,20 @@ TEST(GameReplay, RecordsTheBookPliesAndEveryMovesSan) {
         ReplayGame plain;
         startReplay(before, plain);
         std::istringstream words(moves);
-        std::string expectedSan;
+        ExportMoveText expectedText;
         std::size_t ply = 0;
         for (std::string san; words >> san; ++ply) {
             const std::uint64_t key = polyglotKey(before);
             ASSERT_TRUE(playMove(board, maxPly, replay, san.c_str())) << san;
             ASSERT_TRUE(playMove(before, 0, plain, san.c_str())) << san;
-            expectedSan += san + " ";
+            expectedText.addMove(san.data(), san.size());
             if (static_cast<int>(ply) < maxPly) {
                 ASSERT_EQ(replay.moves.plies.size(), ply + 1);
                 EXPECT_EQ(replay.moves.plies[ply].key, key) << san;
             }
         }
         EXPECT_EQ(replay.moves.plies.size(), static_cast<std::size_t>(std::min(maxPly, 22)));
-        EXPECT_EQ(replay.moves.san, expectedSan);
+        EXPECT_EQ(replay.moves.exportText.text(), expectedText.text());
         if (maxPly == 40) {
             EXPECT_EQ(replay.moves.plies[8].move, 0x4dbf) << "g7h8q";
             EXPECT_EQ(replay.moves.plies[18].move, 0x0107) << "e1h1";
@@ -80,6 +80,36 @@ TEST(GameReplay, RecordsTheBookPliesAndEveryMovesSan) {
         // The next game starts with nothing recorded.
         startReplay(board, replay);
         EXPECT_TRUE(replay.moves.plies.empty());
-        EXPECT_TRUE(replay.moves.san.empty());
+        EXPECT_TRUE(replay.moves.exportText.text().empty());
+    }
+}
+
+// Past maxPly the export's check marks: a check with an answer is "+", a mate "#" once the game's
+// end shows it, also when the move after the mate cannot be played; within maxPly the same.
+TEST(GameReplay, TheExportTellsACheckFromAMateAtTheGamesEnd) {
+    const struct {
+        const char* moves;
+        const char* exported;
+    } cases[] = {
+        {"f3 e5 g4 Qh4", "1. f3 e5 2. g4 Qh4#"},
+        {"f3 e5 g4 Qh4 Kf2", "1. f3 e5 2. g4 Qh4#"},
+        {"e4 f5 Qh5 g6", "1. e4 f5 2. Qh5+ g6"},
+        {"e4 f5 Qh5", "1. e4 f5 2. Qh5+"},
+        {"e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7#"},
+    };
+    for (const int maxPly : {0, 3, 40}) {
+        for (const auto& c : cases) {
+            Board board;
+            ReplayGame replay;
+            replay.moves.recording = MoveRecording{false, true};
+            startReplay(board, replay);
+            std::istringstream words(c.moves);
+            for (std::string san; words >> san;) {
+                // The move after a mate is no legal move, and changes nothing.
+                if (!playMove(board, maxPly, replay, san.c_str())) break;
+            }
+            endReplay(board, replay);
+            EXPECT_EQ(replay.moves.exportText.text(), c.exported) << c.moves << " -p " << maxPly;
+        }
     }
 }
