@@ -6,7 +6,10 @@
 #include <thread>
 #include <utility>
 
+#include <cstdlib>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/removal_on_signal.h"
@@ -24,7 +27,33 @@ std::string directoryOf(const std::string& name) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string name) : name_(std::move(name)), directory_(directoryOf(name_)) {
+OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
+    struct stat target;
+    if (::stat(name_.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+        !S_ISDIR(target.st_mode)) {
+        // A device, a pipe or a socket (/dev/null, /dev/stdout) is written as it is: renaming a
+        // file over it would put a regular file in its place. Such a target keeps nothing, so
+        // the book's runs go to the directory for temporary files.
+        inPlace_ = true;
+        const char* temporaries = std::getenv("TMPDIR");
+        directory_ = temporaries != nullptr && *temporaries != '\0' ? temporaries : "/tmp";
+        fd_ = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        held_.reserve(BlockBytes);
+        behind_ = std::make_unique<WriteBehind>(fd_);
+        return;
+    }
+    // A link to a file: the file is replaced, and the link stays.
+    char* resolved = ::realpath(name_.c_str(), nullptr);
+    if (resolved != nullptr) {
+        struct stat link;
+        if (::lstat(name_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) name_ = resolved;
+        std::free(resolved);
+    }
+    directory_ = directoryOf(name_);
     const std::size_t slash = name_.rfind('/');
     const std::string base = slash == std::string::npos ? name_ : name_.substr(slash + 1);
     // A name of its own beside the one asked for: hidden, and told apart by the process and a
@@ -50,6 +79,7 @@ OutputFile::~OutputFile() {
     behind_.reset();
     if (fd_ < 0) return;
     ::close(fd_);
+    if (inPlace_) return;
     ::unlink(temporary_.c_str());
     keepOnSignal(temporary_.c_str());
 }
@@ -92,6 +122,11 @@ static void closeAside(int fd) {
 bool OutputFile::commit() {
     if (!flush()) return false;
     behind_->retire();
+    if (inPlace_) {
+        if (::close(fd_) != 0) error_ = errno;
+        fd_ = -1;
+        return error_ == 0;
+    }
     // The file this one replaces, held until it has been replaced, so that its pages are freed
     // aside rather than by the rename (a link of its own, should it be one).
     const int replaced = ::open(name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);

@@ -6,12 +6,12 @@
 
 #include "platform/write_behind.h"
 
-// OutputFile: a file written under a temporary name in the directory of the name asked for,
-// which gets that name only when it is complete (commit). Its bytes are written in large blocks
-// on a thread of its own (see WriteBehind). Until then the temporary file is
-// removed on every way out: the owner's end, an error, and a signal that ends the program. The
-// first failure (of the making, a write or the rename) is kept with its errno, and makes every
-// later call do nothing.
+// OutputFile: a file written under a temporary name in the directory of the name asked for (of
+// the file a link names), which gets that name only when it is complete (commit); a device, a
+// pipe or a socket is written as it is. Its bytes are written in large blocks on a thread of its
+// own (see WriteBehind). Until then the temporary file is removed on every way out: the owner's
+// end, an error, and a signal that ends the program. The first failure (of the making, a write or
+// the rename) is kept with its errno, and makes every later call do nothing.
 class OutputFile {
   public:
     explicit OutputFile(std::string name);
@@ -43,6 +43,7 @@ class OutputFile {
     std::string name_;
     std::string directory_;
     std::string temporary_;
+    bool inPlace_ = false;  // the name is no regular file: written as it is, never renamed
     int fd_ = -1;
     int error_ = 0;
     std::string held_;

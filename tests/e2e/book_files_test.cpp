@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +240,35 @@ TEST_F(BookFiles, AFileThatCannotBeWrittenFailsTheRun) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"games.pgn", "k.pgn", "taken"}));
+}
+
+// A name that is no regular file (a pipe here, as /dev/stdout or /dev/null may be) is written as
+// it is, not replaced by a file; a link to a file stays a link, and the file it names is replaced.
+TEST_F(BookFiles, APipeOrALinkIsWrittenThroughNotReplaced) {
+    writeFile(path("games.pgn"), contentsOf(std::string(GAMESIFT_SOURCE_DIR) + "/data/sample.pgn"));
+    const ProgramRun plain =
+        runProgram(GAMESIFT_BINARY, {"--no-source", "--pgn", path("plain.pgn"), path("games.pgn")});
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_FALSE(contentsOf(path("plain.pgn")).empty());
+
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    // The reader gives up in time should the pipe never be opened for writing.
+    const std::string command = "timeout 30 cat '" + path("pipe") + "' > '" + path("read.pgn") +
+                                "' & '" + std::string(GAMESIFT_BINARY) + "' --no-source --pgn '" +
+                                path("pipe") + "' '" + path("games.pgn") + "'; status=$?; wait; " +
+                                "exit $status";
+    const int status = std::system(("bash -c \"" + command + "\"").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
+    EXPECT_TRUE(contentsOf(path("read.pgn")) == contentsOf(path("plain.pgn")));
+
+    writeFile(path("old.pgn"), "old");
+    std::filesystem::create_symlink(path("old.pgn"), path("link.pgn"));
+    const ProgramRun linked =
+        runProgram(GAMESIFT_BINARY, {"--no-source", "--pgn", path("link.pgn"), path("games.pgn")});
+    EXPECT_EQ(linked.status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.pgn")));
+    EXPECT_TRUE(contentsOf(path("old.pgn")) == contentsOf(path("plain.pgn")));
 }
 
 // A write that fails part-way (here a file size limit, as a full device would refuse it) ends the
