@@ -57,7 +57,7 @@ class ChunkFilling final : public WaitHook {
   private:
     // Nobody holds the bytes the chunk showed any more. They go to the source in stretches of
     // LetGoAtOnce bytes or more (chunks come back nearly in order), so that its calls stay few.
-    static constexpr std::size_t LetGoAtOnce = std::size_t{1} << 20;
+    static constexpr std::size_t LetGoAtOnce = std::size_t{4} << 20;
     void letGo(const ChunkView& view) {
         if (view.bytes == unheldEnd_) {
             unheldEnd_ += view.size;
