@@ -1,8 +1,12 @@
 #include "input/read_ahead_source.h"
 
+#include <cstring>
 #include <utility>
 
-ReadAheadSource::ReadAheadSource(std::unique_ptr<ByteSource> inner) : inner_(std::move(inner)) {}
+ReadAheadSource::ReadAheadSource(std::unique_ptr<ByteSource> inner,
+                                 std::shared_ptr<BufferPool> pool)
+    : inner_(std::move(inner)),
+      pool_(pool ? std::move(pool) : std::make_shared<BufferPool>(BlockSize)) {}
 
 ReadAheadSource::~ReadAheadSource() {
     {
@@ -11,6 +15,9 @@ ReadAheadSource::~ReadAheadSource() {
     }
     changed_.notify_all();
     thread_.join();
+    // What was read ahead and not taken serves the next source of the pool.
+    for (Block& block : blocks_) pool_->giveBack(std::move(block.bytes));
+    pool_->giveBack(std::move(current_.bytes));
 }
 
 void ReadAheadSource::startReading(std::size_t stackSize) {
@@ -22,7 +29,7 @@ void ReadAheadSource::run(void* self) { static_cast<ReadAheadSource*>(self)->rea
 void ReadAheadSource::handOn(Block& block) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return stopping_ || bytesAhead_ < MostBytesAhead; });
-    bytesAhead_ += block.bytes.size();
+    bytesAhead_ += block.size;
     blocks_.push_back(std::move(block));
     lock.unlock();
     changed_.notify_all();
@@ -36,24 +43,26 @@ void ReadAheadSource::readAll() {
     while (goesOn && inner_->next(window)) {
         const std::uint64_t serial = inner_->partSerial();
         // A block holds the bytes of one part only.
-        if (!block.bytes.empty() && serial != block.serial) handOn(block);
+        if (block.size != 0 && serial != block.serial) handOn(block);
         for (const unsigned char* p = window.begin; p != window.end;) {
-            if (block.bytes.empty()) {
-                block.bytes.reserve(BlockSize);
+            if (block.size == 0) {
+                if (!block.bytes) block.bytes = pool_->take();
                 block.serial = serial;
                 block.name = inner_->partName();
             }
-            const std::size_t room = BlockSize - block.bytes.size();
+            const std::size_t room = BlockSize - block.size;
             const std::size_t left = static_cast<std::size_t>(window.end - p);
             const std::size_t n = left < room ? left : room;
-            block.bytes.insert(block.bytes.end(), p, p + n);
+            std::memcpy(block.bytes.get() + block.size, p, n);
+            block.size += n;
             p += n;
-            if (block.bytes.size() == BlockSize) handOn(block);
+            if (block.size == BlockSize) handOn(block);
         }
         const std::lock_guard<std::mutex> lock(mutex_);
         goesOn = !stopping_;
     }
-    if (!block.bytes.empty()) handOn(block);
+    if (block.size != 0) handOn(block);
+    pool_->giveBack(std::move(block.bytes));
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
@@ -71,20 +80,25 @@ bool ReadAheadSource::next(ByteWindow& window) {
         current_.name = inner_->partName();
         return true;
     }
+    BufferPool::Buffer taken = std::move(current_.bytes);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!current_.bytes.empty()) {
-        bytesAhead_ -= current_.bytes.size();
-        current_.bytes.clear();
+    if (current_.size != 0) {
+        bytesAhead_ -= current_.size;
+        current_.size = 0;
         changed_.notify_all();
     }
     changed_.wait(lock, [&] { return !blocks_.empty() || ended_; });
-    if (blocks_.empty()) return false;
+    if (blocks_.empty()) {
+        lock.unlock();
+        pool_->giveBack(std::move(taken));
+        return false;
+    }
     current_ = std::move(blocks_.front());
     blocks_.pop_front();
     lock.unlock();
-    const std::vector<unsigned char>& bytes = current_.bytes;
-    window = {bytes.data(), bytes.data() + bytes.size(), offset_};
-    offset_ += bytes.size();
+    pool_->giveBack(std::move(taken));
+    window = {current_.bytes.get(), current_.bytes.get() + current_.size, offset_};
+    offset_ += current_.size;
     return true;
 }
 

@@ -7,21 +7,24 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "input/buffer_pool.h"
 #include "input/byte_source.h"
 #include "platform/thread.h"
 
 // ReadAheadSource: another source's bytes read ahead on a thread of its own, once startReading() is
 // called, and kept in blocks until they are taken, up to MostBytesAhead; so that a decompressor
-// works while the reading is still busy with what comes before it. The inner source must never
-// wait (a regular file): nobody is there to tell.
+// works while the reading is still busy with what comes before it. The blocks come from a pool,
+// which may be shared with other sources, and go back to it once taken. The inner source must
+// never wait (a regular file): nobody is there to tell.
 class ReadAheadSource final : public ByteSource {
   public:
     static constexpr std::size_t BlockSize = 1 << 20;
     static constexpr std::size_t MostBytesAhead = std::size_t{128} << 20;
 
-    explicit ReadAheadSource(std::unique_ptr<ByteSource> inner);
+    // `pool` must hand out blocks of BlockSize bytes; null for a pool of the source's own.
+    explicit ReadAheadSource(std::unique_ptr<ByteSource> inner,
+                             std::shared_ptr<BufferPool> pool = nullptr);
     ~ReadAheadSource() override;
     ReadAheadSource(const ReadAheadSource&) = delete;
     ReadAheadSource& operator=(const ReadAheadSource&) = delete;
@@ -38,7 +41,8 @@ class ReadAheadSource final : public ByteSource {
   private:
     // Bytes read ahead, all of one part of the inner source.
     struct Block {
-        std::vector<unsigned char> bytes;
+        BufferPool::Buffer bytes;
+        std::size_t size = 0;
         std::uint64_t serial = 0;
         std::string name;
     };
@@ -49,6 +53,7 @@ class ReadAheadSource final : public ByteSource {
     void handOn(Block& block);
 
     std::unique_ptr<ByteSource> inner_;
+    std::shared_ptr<BufferPool> pool_;
     Thread thread_;
     bool started_ = false;
 

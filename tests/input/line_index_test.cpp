@@ -147,3 +147,18 @@ TEST(ReadAheadSource, GivesTheBytesInOrderWithTheirParts) {
         EXPECT_EQ(names, "part1part2part3");
     }
 }
+
+// Sources that share a pool hand out their own bytes, also in blocks another source used before.
+TEST(ReadAheadSource, SourcesSharingAPoolGiveTheirOwnBytes) {
+    auto pool = std::make_shared<BufferPool>(ReadAheadSource::BlockSize);
+    for (const char fill : {'a', 'b'}) {
+        const std::string text(2 * ReadAheadSource::BlockSize + (fill == 'a' ? 9 : 5), fill);
+        ReadAheadSource source(std::make_unique<PartedSource>(std::vector<std::string>{text}),
+                               pool);
+        source.startReading(1 << 20);
+        std::string read;
+        ByteWindow window;
+        while (source.next(window)) read.append(window.begin, window.end);
+        EXPECT_EQ(read, text);
+    }
+}
