@@ -1,22 +1,41 @@
 #include "input/buffer_pool.h"
 
-#include <utility>
+#include <cstdlib>
 
-BufferPool::Buffer BufferPool::take() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!spare_.empty()) {
-            Buffer buffer = std::move(spare_.back());
-            spare_.pop_back();
-            return buffer;
-        }
-    }
-    // The bytes are written before they are read: none is zeroed first.
-    return std::make_unique_for_overwrite<unsigned char[]>(bufferSize_);
+#include <sys/mman.h>
+
+namespace {
+
+// The slabs' size and alignment: that of a huge page on the common processors.
+constexpr std::size_t SlabBytes = std::size_t{2} << 20;
+
+}  // namespace
+
+BufferPool::~BufferPool() {
+    for (void* slab : slabs_) std::free(slab);
 }
 
-void BufferPool::giveBack(Buffer buffer) {
-    if (!buffer) return;
+unsigned char* BufferPool::take() {
     const std::lock_guard<std::mutex> lock(mutex_);
-    spare_.push_back(std::move(buffer));
+    if (spare_.empty()) {
+        const std::size_t perSlab = bufferSize_ < SlabBytes ? SlabBytes / bufferSize_ : 1;
+        const std::size_t slabSize =
+            (perSlab * bufferSize_ + SlabBytes - 1) / SlabBytes * SlabBytes;
+        void* slab = std::aligned_alloc(SlabBytes, slabSize);
+        if (slab == nullptr) return nullptr;
+        // Advice only: without huge pages the slab is as good, its first touch dearer.
+        ::madvise(slab, slabSize, MADV_HUGEPAGE);
+        slabs_.push_back(slab);
+        for (std::size_t k = perSlab; k-- > 0;)
+            spare_.push_back(static_cast<unsigned char*>(slab) + k * bufferSize_);
+    }
+    unsigned char* buffer = spare_.back();
+    spare_.pop_back();
+    return buffer;
+}
+
+void BufferPool::giveBack(unsigned char* buffer) {
+    if (buffer == nullptr) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(buffer);
 }

@@ -7,23 +7,26 @@
 
 // BufferPool: buffers of one size, given back after use and handed out again, so that bytes read
 // ahead over and over land in memory already in use rather than in fresh pages of the system
-// (whose first touch costs a fault each). Shared by threads.
+// (whose first touch costs a fault each). The buffers are carved from slabs that the system is
+// asked to back with huge pages, which makes even their first touch cheap; they all go with the
+// pool. Shared by threads.
 class BufferPool {
   public:
-    using Buffer = std::unique_ptr<unsigned char[]>;
-
     explicit BufferPool(std::size_t bufferSize) : bufferSize_(bufferSize) {}
+    ~BufferPool();
     BufferPool(const BufferPool&) = delete;
     BufferPool& operator=(const BufferPool&) = delete;
 
     std::size_t bufferSize() const { return bufferSize_; }
-    // A buffer of bufferSize() bytes: one given back before when there is one, else a new one.
-    Buffer take();
+    // A buffer of bufferSize() bytes, the pool's until it goes: one given back before when there
+    // is one, else a new one; null when memory ran out.
+    unsigned char* take();
     // Keeps the buffer for the next take(); null is ignored.
-    void giveBack(Buffer buffer);
+    void giveBack(unsigned char* buffer);
 
   private:
     const std::size_t bufferSize_;
     std::mutex mutex_;
-    std::vector<Buffer> spare_;
+    std::vector<unsigned char*> spare_;
+    std::vector<void*> slabs_;
 };

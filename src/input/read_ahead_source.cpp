@@ -1,5 +1,6 @@
 #include "input/read_ahead_source.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -16,8 +17,8 @@ ReadAheadSource::~ReadAheadSource() {
     changed_.notify_all();
     thread_.join();
     // What was read ahead and not taken serves the next source of the pool.
-    for (Block& block : blocks_) pool_->giveBack(std::move(block.bytes));
-    pool_->giveBack(std::move(current_.bytes));
+    for (const Block& block : blocks_) pool_->giveBack(block.bytes);
+    pool_->giveBack(current_.bytes);
 }
 
 void ReadAheadSource::startReading(std::size_t stackSize) {
@@ -40,33 +41,38 @@ void ReadAheadSource::readAll() {
     Block block;
     ByteWindow window;
     bool goesOn = true;
+    int error = 0;
     while (goesOn && inner_->next(window)) {
         const std::uint64_t serial = inner_->partSerial();
         // A block holds the bytes of one part only.
         if (block.size != 0 && serial != block.serial) handOn(block);
         for (const unsigned char* p = window.begin; p != window.end;) {
+            if (block.bytes == nullptr) block.bytes = pool_->take();
+            if (block.bytes == nullptr) {
+                error = ENOMEM;
+                break;
+            }
             if (block.size == 0) {
-                if (!block.bytes) block.bytes = pool_->take();
                 block.serial = serial;
                 block.name = inner_->partName();
             }
             const std::size_t room = BlockSize - block.size;
             const std::size_t left = static_cast<std::size_t>(window.end - p);
             const std::size_t n = left < room ? left : room;
-            std::memcpy(block.bytes.get() + block.size, p, n);
+            std::memcpy(block.bytes + block.size, p, n);
             block.size += n;
             p += n;
             if (block.size == BlockSize) handOn(block);
         }
         const std::lock_guard<std::mutex> lock(mutex_);
-        goesOn = !stopping_;
+        goesOn = error == 0 && !stopping_;
     }
     if (block.size != 0) handOn(block);
-    pool_->giveBack(std::move(block.bytes));
+    pool_->giveBack(block.bytes);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ended_ = true;
-        error_ = inner_->error();
+        error_ = error != 0 ? error : inner_->error();
     }
     changed_.notify_all();
 }
@@ -80,7 +86,7 @@ bool ReadAheadSource::next(ByteWindow& window) {
         current_.name = inner_->partName();
         return true;
     }
-    BufferPool::Buffer taken = std::move(current_.bytes);
+    unsigned char* const taken = std::exchange(current_.bytes, nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     if (current_.size != 0) {
         bytesAhead_ -= current_.size;
@@ -90,14 +96,14 @@ bool ReadAheadSource::next(ByteWindow& window) {
     changed_.wait(lock, [&] { return !blocks_.empty() || ended_; });
     if (blocks_.empty()) {
         lock.unlock();
-        pool_->giveBack(std::move(taken));
+        pool_->giveBack(taken);
         return false;
     }
     current_ = std::move(blocks_.front());
     blocks_.pop_front();
     lock.unlock();
-    pool_->giveBack(std::move(taken));
-    window = {current_.bytes.get(), current_.bytes.get() + current_.size, offset_};
+    pool_->giveBack(taken);
+    window = {current_.bytes, current_.bytes + current_.size, offset_};
     offset_ += current_.size;
     return true;
 }

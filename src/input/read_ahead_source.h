@@ -41,7 +41,7 @@ class ReadAheadSource final : public ByteSource {
   private:
     // Bytes read ahead, all of one part of the inner source.
     struct Block {
-        BufferPool::Buffer bytes;
+        unsigned char* bytes = nullptr;  // the pool's
         std::size_t size = 0;
         std::uint64_t serial = 0;
         std::string name;
