@@ -93,7 +93,8 @@ bool ReadAheadSource::next(ByteWindow& window) {
         current_.size = 0;
         changed_.notify_all();
     }
-    changed_.wait(lock, [&] { return !blocks_.empty() || ended_; });
+    if (blocks_.empty())
+        changed_.wait(lock, [&] { return bytesAhead_ >= MostBytesAhead || ended_; });
     if (blocks_.empty()) {
         lock.unlock();
         pool_->giveBack(taken);

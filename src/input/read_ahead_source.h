@@ -14,13 +14,16 @@
 
 // ReadAheadSource: another source's bytes read ahead on a thread of its own, once startReading() is
 // called, and kept in blocks until they are taken, up to MostBytesAhead; so that a decompressor
-// works while the reading is still busy with what comes before it. The blocks come from a pool,
-// which may be shared with other sources, and go back to it once taken. The inner source must
-// never wait (a regular file): nobody is there to tell.
+// works while the reading is still busy with what comes before it. A reader that finds nothing
+// ready waits until MostBytesAhead are ready again (or the inner source ended) rather than go on at
+// the decompressor's pace, a block at a time: a parallel reading that has caught up with its input
+// reads much of it in order on one thread, and goes on doing so for a while after the input comes
+// fast again. The blocks come from a pool, which may be shared with other sources, and go back to
+// it once taken. The inner source must never wait (a regular file): nobody is there to tell.
 class ReadAheadSource final : public ByteSource {
   public:
     static constexpr std::size_t BlockSize = 1 << 20;
-    static constexpr std::size_t MostBytesAhead = std::size_t{128} << 20;
+    static constexpr std::size_t MostBytesAhead = std::size_t{64} << 20;
 
     // `pool` must hand out blocks of BlockSize bytes; null for a pool of the source's own.
     explicit ReadAheadSource(std::unique_ptr<ByteSource> inner,
