@@ -23,7 +23,7 @@
 class ReadAheadSource final : public ByteSource {
   public:
     static constexpr std::size_t BlockSize = 1 << 20;
-    static constexpr std::size_t MostBytesAhead = std::size_t{64} << 20;
+    static constexpr std::size_t MostBytesAhead = std::size_t{96} << 20;
 
     // `pool` must hand out blocks of BlockSize bytes; null for a pool of the source's own.
     explicit ReadAheadSource(std::unique_ptr<ByteSource> inner,

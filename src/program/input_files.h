@@ -49,7 +49,7 @@ FileSource sourceOfFile(const OpenedFile& file);
 // the caller.
 class InputFiles final : public ByteSource {
   public:
-    static constexpr std::size_t MostDecodingAhead = 4;
+    static constexpr std::size_t MostDecodingAhead = 6;
 
     InputFiles(const std::vector<OpenedFile>& files, bool readAhead, std::size_t stackSize);
     ~InputFiles() override;
