@@ -26,12 +26,18 @@ unsigned char* BufferPool::take() {
         // Advice only: without huge pages the slab is as good, its first touch dearer.
         ::madvise(slab, slabSize, MADV_HUGEPAGE);
         slabs_.push_back(slab);
+        made_ += perSlab;
         for (std::size_t k = perSlab; k-- > 0;)
             spare_.push_back(static_cast<unsigned char*>(slab) + k * bufferSize_);
     }
     unsigned char* buffer = spare_.back();
     spare_.pop_back();
     return buffer;
+}
+
+std::size_t BufferPool::buffersMade() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return made_;
 }
 
 void BufferPool::giveBack(unsigned char* buffer) {

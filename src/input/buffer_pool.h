@@ -23,10 +23,13 @@ class BufferPool {
     unsigned char* take();
     // Keeps the buffer for the next take(); null is ignored.
     void giveBack(unsigned char* buffer);
+    // The buffers made so far, given back or not.
+    std::size_t buffersMade() const;
 
   private:
     const std::size_t bufferSize_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<unsigned char*> spare_;
     std::vector<void*> slabs_;
+    std::size_t made_ = 0;
 };

@@ -29,8 +29,8 @@ void ReadAheadSource::run(void* self) { static_cast<ReadAheadSource*>(self)->rea
 
 void ReadAheadSource::handOn(Block& block) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return stopping_ || bytesAhead_ < MostBytesAhead; });
-    bytesAhead_ += block.size;
+    changed_.wait(lock, [&] { return stopping_ || memoryAhead_ < MostBytesAhead; });
+    memoryAhead_ += BlockSize;
     blocks_.push_back(std::move(block));
     lock.unlock();
     changed_.notify_all();
@@ -44,23 +44,21 @@ void ReadAheadSource::readAll() {
     int error = 0;
     while (goesOn && inner_->next(window)) {
         const std::uint64_t serial = inner_->partSerial();
-        // A block holds the bytes of one part only.
-        if (block.size != 0 && serial != block.serial) handOn(block);
         for (const unsigned char* p = window.begin; p != window.end;) {
             if (block.bytes == nullptr) block.bytes = pool_->take();
             if (block.bytes == nullptr) {
                 error = ENOMEM;
                 break;
             }
-            if (block.size == 0) {
-                block.serial = serial;
-                block.name = inner_->partName();
-            }
+            // The bytes of each part are a piece of their own, so that no window spans two.
+            if (block.pieces.empty() || block.pieces.back().serial != serial)
+                block.pieces.push_back({block.size, serial, inner_->partName()});
             const std::size_t room = BlockSize - block.size;
             const std::size_t left = static_cast<std::size_t>(window.end - p);
             const std::size_t n = left < room ? left : room;
             std::memcpy(block.bytes + block.size, p, n);
             block.size += n;
+            block.pieces.back().end = block.size;
             p += n;
             if (block.size == BlockSize) handOn(block);
         }
@@ -82,30 +80,38 @@ bool ReadAheadSource::next(ByteWindow& window) {
         if (!inner_->next(window)) return false;
         window.offset = offset_;
         offset_ += static_cast<std::uint64_t>(window.end - window.begin);
-        current_.serial = inner_->partSerial();
-        current_.name = inner_->partName();
+        serial_ = inner_->partSerial();
+        name_ = inner_->partName();
         return true;
     }
-    unsigned char* const taken = std::exchange(current_.bytes, nullptr);
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (current_.size != 0) {
-        bytesAhead_ -= current_.size;
-        current_.size = 0;
-        changed_.notify_all();
-    }
-    if (blocks_.empty())
-        changed_.wait(lock, [&] { return bytesAhead_ >= MostBytesAhead || ended_; });
-    if (blocks_.empty()) {
+    if (current_.bytes != nullptr && piece_ + 1 < current_.pieces.size()) {
+        ++piece_;
+    } else {
+        unsigned char* const taken = std::exchange(current_.bytes, nullptr);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (taken != nullptr) {
+            memoryAhead_ -= BlockSize;
+            changed_.notify_all();
+        }
+        if (blocks_.empty())
+            changed_.wait(lock, [&] { return memoryAhead_ >= MostBytesAhead || ended_; });
+        if (blocks_.empty()) {
+            lock.unlock();
+            pool_->giveBack(taken);
+            return false;
+        }
+        current_ = std::move(blocks_.front());
+        blocks_.pop_front();
         lock.unlock();
         pool_->giveBack(taken);
-        return false;
+        piece_ = 0;
     }
-    current_ = std::move(blocks_.front());
-    blocks_.pop_front();
-    lock.unlock();
-    pool_->giveBack(taken);
-    window = {current_.bytes, current_.bytes + current_.size, offset_};
-    offset_ += current_.size;
+    const Piece& piece = current_.pieces[piece_];
+    const std::size_t begin = piece_ == 0 ? 0 : current_.pieces[piece_ - 1].end;
+    window = {current_.bytes + begin, current_.bytes + piece.end, offset_};
+    offset_ += piece.end - begin;
+    serial_ = piece.serial;
+    name_ = piece.name;
     return true;
 }
 
