@@ -16,9 +16,9 @@
 // ReadAheadSource: another source's bytes read ahead on a thread of its own, once startReading() is
 // called, and kept in blocks until they are taken, up to MostBytesAhead of blocks (short parts,
 // such as an archive's small members, share a block); so that a decompressor works while the
-// reading is still busy with what comes before it. A reader that finds nothing ready
-// waits until MostBytesAhead are ready again (or the inner source ended) rather than go on at
-// the decompressor's pace, a block at a time: a parallel reading that has caught up with its input
+// reading is still busy with what comes before it. A reader that finds nothing ready waits until
+// MostBytesAhead are ready again (or the inner source ended) rather than go on at the
+// decompressor's pace, a block at a time: a parallel reading that has caught up with its input
 // reads much of it in order on one thread, and goes on doing so for a while after the input comes
 // fast again. The blocks come from a pool, which may be shared with other sources, and go back to
 // it once taken. The inner source must never wait (a regular file): nobody is there to tell.
