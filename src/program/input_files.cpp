@@ -36,7 +36,9 @@ void closeInputFiles(const std::vector<OpenedFile>& files) {
 }
 
 InputFiles::InputFiles(const std::vector<OpenedFile>& files, bool readAhead, std::size_t stackSize)
-    : readAhead_(readAhead), stackSize_(stackSize) {
+    : readAhead_(readAhead),
+      stackSize_(stackSize),
+      blocks_(std::make_shared<BufferPool>(ReadAheadSource::BlockSize)) {
     parts_.reserve(files.size());
     for (const OpenedFile& file : files) parts_.push_back({file, nullptr, nullptr});
     // A regular file tells at once what it holds, so its decoder can start early; a pipe is asked
@@ -71,7 +73,7 @@ void InputFiles::prepare(Part& part) {
     FileSource opened = sourceOfFile(part.file);
     part.plain = !opened.packed;
     if (opened.packed && readAhead_ && part.file.regular) {
-        auto ahead = std::make_unique<ReadAheadSource>(std::move(opened.source));
+        auto ahead = std::make_unique<ReadAheadSource>(std::move(opened.source), blocks_);
         part.ahead = ahead.get();
         part.source = std::move(ahead);
     } else {

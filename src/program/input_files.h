@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include "input/buffer_pool.h"
 #include "input/byte_source.h"
 #include "input/read_ahead_source.h"
 
@@ -48,7 +49,7 @@ FileSource sourceOfFile(const OpenedFile& file);
 // the caller.
 class InputFiles final : public ByteSource {
   public:
-    static constexpr std::size_t MostDecodingAhead = 8;
+    static constexpr std::size_t MostDecodingAhead = 6;
 
     InputFiles(const std::vector<OpenedFile>& files, bool readAhead, std::size_t stackSize);
     ~InputFiles() override;
@@ -83,10 +84,12 @@ class InputFiles final : public ByteSource {
     // Moves on to the next part; false when there is none.
     bool advance();
 
-    std::vector<Part> parts_;
-    std::size_t current_ = 0;
     bool readAhead_;
     std::size_t stackSize_;
+    // The blocks the files are read ahead in, handed on from one file to the next.
+    std::shared_ptr<BufferPool> blocks_;
+    std::vector<Part> parts_;
+    std::size_t current_ = 0;
     WaitHook* hook_ = nullptr;
     std::uint64_t offset_ = 0;  // of the next window in the whole stream
     int error_ = 0;

@@ -147,3 +147,37 @@ TEST(ReadAheadSource, GivesTheBytesInOrderWithTheirParts) {
         EXPECT_EQ(names, "part1part2part3");
     }
 }
+
+// Sources that share a pool hand out their own bytes, also in blocks another source used before.
+TEST(ReadAheadSource, SourcesSharingAPoolGiveTheirOwnBytes) {
+    auto pool = std::make_shared<BufferPool>(ReadAheadSource::BlockSize);
+    for (const char fill : {'a', 'b'}) {
+        const std::string text(2 * ReadAheadSource::BlockSize + (fill == 'a' ? 9 : 5), fill);
+        ReadAheadSource source(std::make_unique<PartedSource>(std::vector<std::string>{text}),
+                               pool);
+        source.startReading(1 << 20);
+        std::string read;
+        ByteWindow window;
+        while (source.next(window)) read.append(window.begin, window.end);
+        EXPECT_EQ(read, text);
+    }
+}
+
+// Short parts (an archive of small members) share the blocks read ahead rather than take one
+// each, and still come in windows of one part each, named by it.
+TEST(ReadAheadSource, ShortPartsShareBlocksAndComeOneWindowEach) {
+    constexpr std::size_t mostBlocks = ReadAheadSource::MostBytesAhead / ReadAheadSource::BlockSize;
+    const std::vector<std::string> parts(3 * mostBlocks, "1. e4 e5 ");
+    auto pool = std::make_shared<BufferPool>(ReadAheadSource::BlockSize);
+    ReadAheadSource source(std::make_unique<PartedSource>(parts), pool);
+    source.startReading(1 << 20);
+    std::size_t windows = 0;
+    ByteWindow window;
+    while (source.next(window)) {
+        ++windows;
+        EXPECT_EQ(std::string(window.begin, window.end), parts.front());
+        EXPECT_EQ(source.partName(), "part" + std::to_string(windows));
+    }
+    EXPECT_EQ(windows, parts.size());
+    EXPECT_LT(pool->buffersMade(), mostBlocks / 4);
+}
