@@ -46,12 +46,13 @@ int readSource(ByteSource& input, int threads, std::uint64_t totalBytes, const S
 // larger than the file); plain text is read on threads unless the file is too small to gain from
 // them. GAMESIFT_THREADS=1 reads either on one thread.
 int readOneFile(const OpenedFile& kind, const Settings& settings, FILE* out, FILE* err) {
-    const FileSource opened = sourceOfFile(kind);
+    const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
+    const int plainThreads = small ? 1 : readingThreads(INT_MAX);
+    const FileSource opened = sourceOfFile(kind, plainThreads > 1);
     ByteSource& source = *opened.source;
     if (opened.packed)
         return readSource(source, readingThreads(PackedThreads), 0, settings, out, err, kind.name);
-    const bool small = kind.regular && static_cast<std::uint64_t>(kind.size) < SmallestParallelFile;
-    return readSource(source, small ? 1 : readingThreads(INT_MAX),
+    return readSource(source, plainThreads,
                       kind.regular ? static_cast<std::uint64_t>(kind.size) : 0, settings, out, err,
                       kind.name);
 }

@@ -52,19 +52,18 @@ InputFiles::InputFiles(const std::vector<OpenedFile>& files, bool readAhead, std
 
 InputFiles::~InputFiles() = default;
 
-FileSource sourceOfFile(const OpenedFile& file) {
+FileSource sourceOfFile(const OpenedFile& file, bool mapped) {
     const bool waitsForData = !file.regular;
     if (waitsForData) widenPipe(file.fd);
     const InputStart start = readInputStart(file.fd);
     if (isPacked(start))
         return {std::make_unique<DecompressedSource>(file.fd, start, waitsForData), true};
-    // A regular file is read where it lies in the file cache, unless a limit on memory leaves
-    // too little room for its mapping.
+    // Unless a limit on memory leaves too little room for the mapping.
     const std::uint64_t size = static_cast<std::uint64_t>(file.size);
-    const std::uint64_t left = memoryLeft();
-    if (file.regular && (left == UINT64_MAX || size < left / 4)) {
-        if (std::unique_ptr<MappedSource> mapped = MappedSource::map(file.fd, start, size))
-            return {std::move(mapped), false};
+    const std::uint64_t left = mapped && file.regular ? memoryLeft() : 0;
+    if (mapped && file.regular && (left == UINT64_MAX || size < left / 4)) {
+        if (std::unique_ptr<MappedSource> mapping = MappedSource::map(file.fd, start, size))
+            return {std::move(mapping), false};
     }
     return {std::make_unique<DescriptorSource>(file.fd, start, waitsForData), false};
 }

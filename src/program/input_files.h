@@ -38,8 +38,9 @@ struct FileSource {
 
 // The source of an opened file whose first bytes were not read yet, told by them: the bytes as
 // they are (plain text), or decompressed (a compressed file or an archive). A pipe is widened
-// first.
-FileSource sourceOfFile(const OpenedFile& file);
+// first. With `mapped`, the plain text of a regular file is mapped rather than read (for the
+// parallel reading, whose chunks then need no copy).
+FileSource sourceOfFile(const OpenedFile& file, bool mapped = false);
 
 // InputFiles: several opened files read as one stream of bytes, one after another in the order
 // given, exactly as if they were joined into one file: each file's format is told by its own
