@@ -109,8 +109,9 @@ void OutputFile::fail(int error) {
     if (!failed()) error_ = error != 0 ? error : EIO;
 }
 
-// Closes a descriptor on a thread of its own, which the program's end waits for: the last
-// descriptor of a replaced file frees its pages, the work of milliseconds for a large one.
+// Closes a descriptor on a thread of its own: the last descriptor of a replaced file frees its
+// pages, the work of milliseconds for a large one, which need not hold up the run (should the run
+// end first, the system closes it as the process goes).
 static void closeAside(int fd) {
     try {
         std::thread([fd] { ::close(fd); }).detach();
