@@ -2,11 +2,14 @@
 // the filler (when its last hold lets go), and how a pipe is cut into chunks.
 #include "input/chunk_queue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -223,6 +226,75 @@ TEST(ChunkQueue, TheFillerWaitsUntilAChunkComesBack) {
     EXPECT_EQ(readAll(input), text);
     filler.join();
     EXPECT_EQ(input.error(), 0);
+}
+
+// StayingSource: text in windows of 64 KiB that stay valid (as a mapped file's), which notes the
+// stretches its reader lets go of.
+class StayingSource final : public ByteSource {
+  public:
+    explicit StayingSource(const std::string& text) : text_(text) {}
+    bool next(ByteWindow& window) override {
+        if (at_ == text_.size()) return false;
+        const std::size_t n = text_.size() - at_ < 65536 ? text_.size() - at_ : 65536;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+        window = {bytes + at_, bytes + at_ + n, at_};
+        at_ += n;
+        return true;
+    }
+    int error() const override { return 0; }
+    bool windowsStay() const override { return true; }
+    void letGo(const unsigned char* begin, std::size_t size) override {
+        const std::lock_guard<std::mutex> guard(lock_);
+        let_.emplace_back(begin - reinterpret_cast<const unsigned char*>(text_.data()), size);
+    }
+    std::vector<std::pair<std::ptrdiff_t, std::size_t>> letGoOf() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return let_;
+    }
+
+  private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+    std::mutex lock_;
+    std::vector<std::pair<std::ptrdiff_t, std::size_t>> let_;
+};
+
+// The bytes of a source that stay are not copied: its chunks show its own bytes, in order, and
+// the bytes of the chunks that came back are let go of, each once, all but the last few chunks'.
+TEST(FillChunks, ShowsTheBytesOfASourceThatStaysAndLetsGoOfThemOnce) {
+    std::string text;
+    for (int line = 0; text.size() < (std::size_t{12} << 20); ++line)
+        text += std::to_string(line) + " [Event]\n";
+    constexpr std::size_t ChunkSize = 16 * 1024;
+    constexpr int Chunks = 8;
+    ChunkQueue queue(ChunkSize, Chunks);
+    StayingSource source(text);
+    std::thread filler([&] { fillChunks(source, queue); });
+    std::string read;
+    for (std::uint64_t index = 0;; ++index) {
+        const ChunkRef chunk = queue.chunk(index);
+        if (!chunk) break;
+        EXPECT_EQ(chunk->offset, read.size());
+        // The chunk's bytes are the text's own.
+        EXPECT_EQ(reinterpret_cast<const char*>(chunk->bytes), text.data() + chunk->offset);
+        read += bytesOf(*chunk);
+        queue.writerPassed(index + 1);
+    }
+    filler.join();
+    EXPECT_TRUE(read == text);
+
+    auto let = source.letGoOf();
+    std::sort(let.begin(), let.end());
+    std::size_t total = 0;
+    std::ptrdiff_t end = 0;
+    for (const auto& [from, size] : let) {
+        EXPECT_GE(from, end);  // none twice
+        end = from + static_cast<std::ptrdiff_t>(size);
+        total += size;
+    }
+    EXPECT_LE(static_cast<std::size_t>(end), text.size());
+    // What may still be held or gathered at the end: the chunks in flight and one stretch.
+    EXPECT_GE(total + Chunks * ChunkSize + (std::size_t{4} << 20), text.size());
 }
 
 // A pipe that pauses: what came before the pause is handed on as a chunk of its own, without
