@@ -57,7 +57,9 @@ bool ChunkCursor::next(ByteWindow& window) {
         // Past its last chunk the cursor does not wait.
         if (index_ > last_) return stop();
         if (hook_ != nullptr && !queue_.ready(index_) && !hook_->waiting()) return stop();
-        if (forWriter_) {
+        if (given_) {
+            chunk_ = std::move(given_);  // which leaves given_ null
+        } else if (forWriter_) {
             ByteSource* source = nullptr;
             chunk_ = queue_.chunkOrSource(index_, passed, source);
             if (source != nullptr) {

@@ -23,6 +23,14 @@ class ChunkCursor final : public ByteSource {
     ChunkCursor(ChunkQueue& queue, std::uint64_t index, std::uint64_t offset,
                 std::uint64_t last = NoLast, bool forWriter = false)
         : queue_(queue), index_(index), offset_(offset), last_(last), forWriter_(forWriter) {}
+    // A worker's cursor from a chunk it holds already (claimed), which it then need not ask for.
+    ChunkCursor(ChunkQueue& queue, ChunkRef first, std::uint64_t offset, std::uint64_t last)
+        : queue_(queue),
+          given_(std::move(first)),
+          index_(given_->index),
+          offset_(offset),
+          last_(last),
+          forWriter_(false) {}
 
     bool next(ByteWindow& window) override;
     int error() const override { return error_; }
@@ -42,6 +50,7 @@ class ChunkCursor final : public ByteSource {
     bool nextFromSource(ByteWindow& window);
 
     ChunkQueue& queue_;
+    ChunkRef given_;  // the first chunk, when the cursor was given it
     ChunkRef chunk_;  // the chunk of the last window
     std::uint64_t index_;
     std::uint64_t offset_;

@@ -92,7 +92,7 @@ class Reading {
     static void fillerMain(void* reading);
     static void workerMain(void* worker);
     void work();
-    void readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink);
+    void readChunk(const ChunkRef& held, GameReader& reader, BatchSink& sink);
     std::uint64_t readTo(const Chunk& chunk);
     void handOver(std::uint64_t index, BatchSink& sink);
     // A worker's wait hook: what it read of its chunk goes to the writer while it waits for
@@ -268,13 +268,14 @@ std::uint64_t Reading::readTo(const Chunk& chunk) {
     return start ? *start : next->end();
 }
 
-void Reading::readChunk(const Chunk& chunk, GameReader& reader, BatchSink& sink) {
+void Reading::readChunk(const ChunkRef& held, GameReader& reader, BatchSink& sink) {
+    const Chunk& chunk = *held;
     // The reading in order begins where the input does: no need to guess there.
     const std::optional<std::uint64_t> start =
         chunk.index == 0 ? std::optional<std::uint64_t>(0) : guessIn(chunk);
     if (!start) return;
     // The last game may run on into the next chunk, not further: it is left to the writer then.
-    ChunkCursor cursor(queue_, chunk.index, *start, chunk.index + 1);
+    ChunkCursor cursor(queue_, held, *start, chunk.index + 1);
     HandOverOnWait handOverOnWait(*this, chunk.index, sink);
     cursor.setWaitHook(&handOverOnWait);
     PgnInput input(cursor);
@@ -321,7 +322,7 @@ void Reading::work() {
             index = chunk->index;
             holding = true;
             open(index);
-            readChunk(*chunk, reader, sink);
+            readChunk(chunk, reader, sink);
             holding = false;
             close(index);
         }
