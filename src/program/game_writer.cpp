@@ -130,23 +130,19 @@ void GameWriter::note(NoteKind kind, const char* text, std::size_t length, std::
 void GameWriter::game(const GameRecord& record, const char* entry, std::size_t length,
                       const char* outputs, std::size_t outputsLength) {
     if (failed()) return;
-    if (record.notChosen && !record.trailing) {
-        if (record.cut) ++stats_.cutAtIllegalMove;
-        notChosen(record, 1);
-        return;
-    }
-    // Its notes are written: the places before it are not asked again.
-    if (lines_ != nullptr) lines_->forgetBefore(record.start);
-    stats_.bytesRead = record.end;
     // The text after the last game is read as one more game without tags or moves; it is no game
     // to count, and with nothing after it, what the filter would make of it changes nothing.
+    countRead(record, record.trailing ? 0 : 1);
     if (record.trailing) return;
-    ++stats_.gamesRead;
     if (record.cut) ++stats_.cutAtIllegalMove;
-    progress_.update({stats_.bytesRead, stats_.gamesRead, stats_.gamesPrinted});
     // A game left out touches neither the duplicate filter nor the sampling.
     if (record.leftOut) {
         ++stats_.leftOut;
+        return;
+    }
+    // So does one the command line's rules did not choose.
+    if (record.notChosen) {
+        ++stats_.notChosen;
         return;
     }
     switch (filter_.choose(record.signature, record.moveCount)) {
@@ -171,10 +167,16 @@ void GameWriter::game(const GameRecord& record, const char* entry, std::size_t l
 
 void GameWriter::notChosen(const GameRecord& run, std::uint64_t games) {
     if (failed()) return;
-    if (lines_ != nullptr) lines_->forgetBefore(run.start);
-    stats_.bytesRead = run.end;
-    stats_.gamesRead += games;
+    countRead(run, games);
     stats_.notChosen += games;
+}
+
+void GameWriter::countRead(const GameRecord& record, std::uint64_t games) {
+    // Its notes are written: the places before it are not asked again.
+    if (lines_ != nullptr) lines_->forgetBefore(record.start);
+    stats_.bytesRead = record.end;
+    if (games == 0) return;
+    stats_.gamesRead += games;
     progress_.update({stats_.bytesRead, stats_.gamesRead, stats_.gamesPrinted});
 }
 

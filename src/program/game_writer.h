@@ -71,6 +71,9 @@ class GameWriter final : public WaitHook {
     int finishOutOfMemory();
 
   private:
+    // The text of `record` is read, with `games` games in it (none for the text after the last
+    // game): the reading stands at its end, and they count as read.
+    void countRead(const GameRecord& record, std::uint64_t games);
     void gather(const char* text, std::size_t length);
     void endGameText();
     void writeOut(const char* text, std::size_t length);
