@@ -122,6 +122,9 @@ class Reading {
     // The results of chunk k in slot k % size: the chunks with results are at most those the queue
     // holds and the one before the writer's (see open), so they never share a slot.
     std::vector<ChunkResults> results_;
+    ChunkResults& slotOf(std::uint64_t index) {
+        return results_[static_cast<std::size_t>(index % results_.size())];
+    }
     ChunkResults* resultsOf(std::uint64_t index);  // null when chunk index has none
     void letGo(ChunkResults& results);             // its batches are free again, the slot too
     std::vector<std::unique_ptr<GameBatch>> batches_;
@@ -211,7 +214,7 @@ void Reading::dropPassed(std::uint64_t writerChunk) {
 }
 
 ChunkResults* Reading::resultsOf(std::uint64_t index) {
-    ChunkResults& results = results_[static_cast<std::size_t>(index % results_.size())];
+    ChunkResults& results = slotOf(index);
     return results.index == index ? &results : nullptr;
 }
 
@@ -233,8 +236,7 @@ void Reading::open(std::uint64_t index) {
     std::lock_guard<ShortLock> guard(lock_);
     dropPassed(writerChunk);
     // Unless the writer has passed the chunk already.
-    if (index >= resultsChunk_)
-        results_[static_cast<std::size_t>(index % results_.size())].index = index;
+    if (index >= resultsChunk_) slotOf(index).index = index;
 }
 
 void Reading::close(std::uint64_t index) {
