@@ -104,7 +104,7 @@ void fillChunks(ByteSource& source, ChunkQueue& queue) {
             const unsigned char before = rest.beforeByte;
             if (rest.before) goesOn = filling.take({&before, &before + 1, 0}, false);
             if (goesOn && rest.begin != rest.end)
-                goesOn = filling.take({rest.begin, rest.end, 0}, stays);
+                goesOn = filling.take({rest.begin, rest.end, 0}, false);
         }
     }
     if (!goesOn || queue.stopped()) return;

@@ -58,12 +58,14 @@ FileSource sourceOfFile(const OpenedFile& file, bool mapped) {
     const InputStart start = readInputStart(file.fd);
     if (isPacked(start))
         return {std::make_unique<DecompressedSource>(file.fd, start, waitsForData), true};
-    // Unless a limit on memory leaves too little room for the mapping.
-    const std::uint64_t size = static_cast<std::uint64_t>(file.size);
-    const std::uint64_t left = mapped && file.regular ? memoryLeft() : 0;
-    if (mapped && file.regular && (left == UINT64_MAX || size < left / 4)) {
-        if (std::unique_ptr<MappedSource> mapping = MappedSource::map(file.fd, start, size))
-            return {std::move(mapping), false};
+    if (mapped && file.regular) {
+        // Unless a limit on memory leaves too little room for the mapping.
+        const auto size = static_cast<std::uint64_t>(file.size);
+        const std::uint64_t left = memoryLeft();
+        std::unique_ptr<MappedSource> mapping;
+        if (left == UINT64_MAX || size < left / 4)
+            mapping = MappedSource::map(file.fd, start, size);
+        if (mapping) return {std::move(mapping), false};
     }
     return {std::make_unique<DescriptorSource>(file.fd, start, waitsForData), false};
 }
