@@ -11,7 +11,7 @@ std::unique_ptr<MappedSource> MappedSource::map(int fd, const InputStart& start,
     const std::uint64_t begin = static_cast<std::uint64_t>(at) - start.size;
     if (size <= begin || size - begin > SIZE_MAX) return nullptr;
     // A mapping begins on a page.
-    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::uint64_t mappedFrom = begin - begin % page;
     const std::size_t mappedSize = static_cast<std::size_t>(size - mappedFrom);
     void* mapping =
@@ -19,30 +19,29 @@ std::unique_ptr<MappedSource> MappedSource::map(int fd, const InputStart& start,
     if (mapping == MAP_FAILED) return nullptr;
     return std::unique_ptr<MappedSource>(
         new MappedSource(mapping, mappedSize, static_cast<std::size_t>(begin - mappedFrom),
-                         static_cast<std::size_t>(size - begin)));
+                         static_cast<std::size_t>(size - begin), page));
 }
 
 MappedSource::MappedSource(void* mapping, std::size_t mappedSize, std::size_t skip,
-                           std::size_t size)
-    : mapping_(mapping),
+                           std::size_t size, std::size_t page)
+    : mapping_(static_cast<unsigned char*>(mapping)),
       mappedSize_(mappedSize),
-      bytes_(static_cast<const unsigned char*>(mapping) + skip),
+      skip_(skip),
       size_(size),
-      page_(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {}
+      page_(page) {}
 
 MappedSource::~MappedSource() { ::munmap(mapping_, mappedSize_); }
 
 void MappedSource::letGoOfPages(std::size_t from, std::size_t to) {
     from = (from + page_ - 1) / page_ * page_;
     to = to / page_ * page_;
-    if (to > from)
-        ::madvise(static_cast<unsigned char*>(mapping_) + from, to - from, MADV_DONTNEED);
+    if (to > from) ::madvise(mapping_ + from, to - from, MADV_DONTNEED);
 }
 
 void MappedSource::letGo(const unsigned char* begin, std::size_t size) {
-    const auto* const first = static_cast<const unsigned char*>(mapping_);
-    if (begin < first || begin + size > first + mappedSize_) return;
-    const auto from = static_cast<std::size_t>(begin - first);
+    readerLetsGo_ = true;
+    if (begin < mapping_ || begin + size > mapping_ + mappedSize_) return;
+    const auto from = static_cast<std::size_t>(begin - mapping_);
     // What went with the windows already needs no call.
     if (from + size > keptFrom_) letGoOfPages(from < keptFrom_ ? keptFrom_ : from, from + size);
 }
@@ -50,15 +49,15 @@ void MappedSource::letGo(const unsigned char* begin, std::size_t size) {
 bool MappedSource::next(ByteWindow& window) {
     if (handedOut_ == size_) return false;
     const std::size_t n = size_ - handedOut_ < WindowSize ? size_ - handedOut_ : WindowSize;
-    window = {bytes_ + handedOut_, bytes_ + handedOut_ + n, handedOut_};
+    const unsigned char* const first = mapping_ + skip_ + handedOut_;
+    window = {first, first + n, handedOut_};
     handedOut_ += n;
-    // Those behind the reading go a stretch at a time, so that the calls stay few.
-    const auto skip =
-        static_cast<std::size_t>(bytes_ - static_cast<const unsigned char*>(mapping_));
-    if (skip + handedOut_ >= keptFrom_ + KeptBehind + LetGoStep) {
-        const std::size_t until = skip + handedOut_ - KeptBehind;
-        letGoOfPages(keptFrom_, until);
-        keptFrom_ = until / page_ * page_;
+    // For a reader that lets go of nothing itself, those behind the reading go a stretch at a
+    // time, so that the calls stay few.
+    const std::size_t reached = skip_ + handedOut_;
+    if (!readerLetsGo_ && reached >= keptFrom_ + KeptBehind + LetGoStep) {
+        letGoOfPages(keptFrom_, reached - KeptBehind);
+        keptFrom_ = (reached - KeptBehind) / page_ * page_;
     }
     return true;
 }

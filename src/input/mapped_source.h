@@ -11,9 +11,10 @@
 // bytes were read (see InputStart) to the end it had when it was opened, handed out in windows of
 // WindowSize bytes that stay valid as long as the source (see ByteSource::windowsStay). Nothing is
 // copied: the bytes are the pages of the system's file cache. So that the process's resident
-// memory stays small on a file of any size, the pages of what a reader lets go of go at once, and
-// those of windows more than KeptBehind behind the last one as the reading goes on (a window whose
-// pages went still reads the same: they come back).
+// memory stays small on a file of any size, the pages of what a reader lets go of go at once; for
+// a reader that never lets go (one that reads the windows in order and holds none), those of
+// windows more than KeptBehind behind the last one go as the reading goes on. A window whose pages
+// went still reads the same: they come back.
 class MappedSource final : public ByteSource {
   public:
     // A window is as large as a descriptor's load, so that a reader of windows stands as far
@@ -36,15 +37,17 @@ class MappedSource final : public ByteSource {
     void letGo(const unsigned char* begin, std::size_t size) override;
 
   private:
-    MappedSource(void* mapping, std::size_t mappedSize, std::size_t skip, std::size_t size);
+    MappedSource(void* mapping, std::size_t mappedSize, std::size_t skip, std::size_t size,
+                 std::size_t page);
     // Lets go of the whole pages of the mapping within [from, to) (offsets in the mapping).
     void letGoOfPages(std::size_t from, std::size_t to);
 
-    void* mapping_;
+    unsigned char* mapping_;
     std::size_t mappedSize_;
-    const unsigned char* bytes_;  // the first byte of the input
-    std::size_t size_;
-    std::size_t handedOut_ = 0;
-    std::size_t keptFrom_ = 0;  // in the mapping: the pages before it went with the windows
+    std::size_t skip_;  // where the input's first byte stands in the mapping
+    std::size_t size_;  // the input's bytes
     std::size_t page_;
+    std::size_t handedOut_ = 0;
+    std::size_t keptFrom_ = 0;   // in the mapping: the pages before it went with the windows
+    bool readerLetsGo_ = false;  // a reader let go of bytes: the windows' pages are its to let go
 };
