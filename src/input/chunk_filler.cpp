@@ -59,18 +59,17 @@ class ChunkFilling final : public WaitHook {
     // LetGoAtOnce bytes or more (chunks come back nearly in order), so that its calls stay few.
     static constexpr std::size_t LetGoAtOnce = std::size_t{4} << 20;
     void letGo(const ChunkView& view) {
-        if (view.bytes == unheldEnd_) {
-            unheldEnd_ += view.size;
-        } else {
-            if (unheldEnd_ != unheldBegin_)
-                source_.letGo(unheldBegin_, static_cast<std::size_t>(unheldEnd_ - unheldBegin_));
-            unheldBegin_ = view.bytes;
-            unheldEnd_ = view.bytes + view.size;
+        if (view.bytes != unheldEnd_) {
+            letGoOfStretch();
+            unheldBegin_ = unheldEnd_ = view.bytes;
         }
-        if (static_cast<std::size_t>(unheldEnd_ - unheldBegin_) >= LetGoAtOnce) {
+        unheldEnd_ += view.size;
+        if (static_cast<std::size_t>(unheldEnd_ - unheldBegin_) >= LetGoAtOnce) letGoOfStretch();
+    }
+    void letGoOfStretch() {
+        if (unheldEnd_ != unheldBegin_)
             source_.letGo(unheldBegin_, static_cast<std::size_t>(unheldEnd_ - unheldBegin_));
-            unheldBegin_ = unheldEnd_;
-        }
+        unheldBegin_ = unheldEnd_;
     }
 
     ByteSource& source_;
