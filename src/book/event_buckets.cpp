@@ -15,22 +15,14 @@ constexpr std::size_t StackBytes = 256 * 1024;
 
 }  // namespace
 
-EventBuckets::EventBuckets() { threaded_ = thread_.start(run, this, StackBytes); }
+EventBuckets::EventBuckets() : handOff_(scatterOn, this, MostWaiting, StackBytes) {}
 
-EventBuckets::~EventBuckets() {
-    retire();
-    thread_.join();
+void EventBuckets::retire() { handOff_.retire(); }
+
+void EventBuckets::scatterOn(void* self, Block& block) {
+    static_cast<EventBuckets*>(self)->scatter(block.events.get(), block.filled);
+    block.filled = 0;
 }
-
-void EventBuckets::retire() {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        stop_ = true;
-    }
-    changed_.notify_all();
-}
-
-void EventBuckets::run(void* self) { static_cast<EventBuckets*>(self)->work(); }
 
 EventBuckets::Chunk* EventBuckets::freshChunk() {
     if (freeChunks_.empty()) {
@@ -51,64 +43,25 @@ void EventBuckets::scatter(const BookEvent* events, std::size_t count) {
     }
 }
 
-void EventBuckets::work() {
-    std::unique_lock<std::mutex> guard(lock_);
-    for (;;) {
-        changed_.wait(guard, [this] { return stop_ || !waiting_.empty(); });
-        if (stop_) return;
-        auto [block, size] = std::move(waiting_.front());
-        waiting_.pop_front();
-        busy_ = true;
-        guard.unlock();
-        scatter(block.get(), size);
-        guard.lock();
-        busy_ = false;
-        spare_.push_back(std::move(block));
-        changed_.notify_all();
-    }
-}
-
-void EventBuckets::handOver() {
-    if (filled_ == 0) return;
-    if (!threaded_) {
-        scatter(filling_.get(), filled_);
-        filled_ = 0;
-        return;
-    }
-    std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return waiting_.size() < MostWaiting; });
-    waiting_.emplace_back(std::move(filling_), filled_);
-    filled_ = 0;
-    if (!spare_.empty()) {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
-    }
-    changed_.notify_all();
-}
-
 void EventBuckets::add(const void* events, std::size_t count) {
     const char* from = static_cast<const char*>(events);
     added_ += count;
     while (count > 0) {
-        if (filling_ == nullptr)
-            filling_ = std::make_unique_for_overwrite<BookEvent[]>(BlockEvents);
-        const std::size_t taken = std::min(BlockEvents - filled_, count);
-        std::memcpy(filling_.get() + filled_, from, taken * sizeof(BookEvent));
+        if (filling_.events == nullptr)
+            filling_.events = std::make_unique_for_overwrite<BookEvent[]>(BlockEvents);
+        const std::size_t taken = std::min(BlockEvents - filling_.filled, count);
+        std::memcpy(filling_.events.get() + filling_.filled, from, taken * sizeof(BookEvent));
         from += taken * sizeof(BookEvent);
         count -= taken;
-        filled_ += taken;
-        if (filled_ == BlockEvents) handOver();
+        filling_.filled += taken;
+        if (filling_.filled == BlockEvents) handOff_.hand(filling_);
     }
 }
 
 void EventBuckets::settle() {
-    if (threaded_) {
-        std::unique_lock<std::mutex> guard(lock_);
-        changed_.wait(guard, [this] { return waiting_.empty() && !busy_; });
-    }
+    handOff_.settle();
     // The block being filled goes into the buckets here, rather than waking the thread for it.
-    if (filled_ > 0) scatter(filling_.get(), filled_);
-    filled_ = 0;
+    scatterOn(this, filling_);
 }
 
 void EventBuckets::clear() {

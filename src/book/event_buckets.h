@@ -1,15 +1,12 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "platform/thread.h"
+#include "platform/block_hand_off.h"
 
 // BookEvent: one ply as a Polyglot book counts it, in 12 bytes: the key of the position it was
 // played in, the move's code, the points it scored for the side that played it and whether that
@@ -33,7 +30,6 @@ class EventBuckets {
     static constexpr int Shift = 56;  // the key's first byte picks the bucket
 
     EventBuckets();
-    ~EventBuckets();
     EventBuckets(const EventBuckets&) = delete;
     EventBuckets& operator=(const EventBuckets&) = delete;
 
@@ -57,28 +53,23 @@ class EventBuckets {
   private:
     static constexpr std::size_t BlockEvents = 16 * 1024;
     static constexpr std::size_t ChunkEvents = 1024;
-    using Block = std::unique_ptr<BookEvent[]>;
+    // Events added one after another, `filled` of BlockEvents.
+    struct Block {
+        std::unique_ptr<BookEvent[]> events;
+        std::size_t filled = 0;
+    };
     struct Chunk {
         BookEvent events[ChunkEvents];
     };
 
-    static void run(void* self);
-    void work();
-    void handOver();
+    // Puts a block handed over into the buckets and empties it.
+    static void scatterOn(void* self, Block& block);
     void scatter(const BookEvent* events, std::size_t count);
     Chunk* freshChunk();
 
     // The block being filled, by the adding thread.
     Block filling_;
-    std::size_t filled_ = 0;
     std::size_t added_ = 0;
-
-    std::mutex lock_;  // guards the blocks handed over and the thread's state
-    std::condition_variable changed_;
-    std::deque<std::pair<Block, std::size_t>> waiting_;  // full blocks and their sizes
-    std::vector<Block> spare_;
-    bool busy_ = false;
-    bool stop_ = false;
 
     // The buckets, made by the thread (or, settled, read by any).
     std::array<std::vector<Chunk*>, Count> chunks_;
@@ -87,8 +78,7 @@ class EventBuckets {
     std::vector<std::unique_ptr<Chunk[]>> slabs_;  // where the chunks live
     std::vector<Chunk*> freeChunks_;
 
-    Thread thread_;
-    bool threaded_ = false;
+    BlockHandOff<Block> handOff_;  // last: its thread may scatter at once
 };
 
 template <class Visit>

@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 #include <utility>
-
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -16,8 +16,7 @@ class BufferPool {
     BufferPool(const BufferPool&) = delete;
     BufferPool& operator=(const BufferPool&) = delete;
 
-    std::size_t bufferSize() const { return bufferSize_; }
-    // A buffer of bufferSize() bytes, the pool's until it goes: one given back before when there
+    // A buffer of the pool's size, the pool's until it goes: one given back before when there
     // is one, else a new one; null when memory ran out.
     unsigned char* take();
     // Keeps the buffer for the next take(); null is ignored.

@@ -40,6 +40,9 @@ class ExportMoveText {
         addToken(san, length);
         ++plies_;
     }
+    // Whether the last move added ends with "+": whether it was mate may be known only once the
+    // game ends (a move played after it shows there was an answer).
+    bool lastMoveChecks() const { return size_ > 0 && text_[size_ - 1] == '+'; }
     // The last move added, which ends with "+", turns out to have been mate: "#" it is.
     void markLastMoveMate() { text_[size_ - 1] = '#'; }
     std::string_view text() const { return {text_.get(), size_}; }

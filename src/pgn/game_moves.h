@@ -26,13 +26,9 @@ struct GameMoves {
     std::vector<BookPly> plies;   // of the first maxPly moves
     ExportMoveText exportText;    // every move, as the PGN export writes them
     std::uint64_t piecesKey = 0;  // the pieces' part of the current position's key
-    // The last move of exportText gave check, and whether it was mate is known only once the game
-    // ends: a move played after it shows there was an answer.
-    bool mateUnsettled = false;
 
     void clear() {
         plies.clear();
         exportText.clear();
-        mateUnsettled = false;
     }
 };

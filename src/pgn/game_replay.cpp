@@ -25,8 +25,9 @@ static void recordBookPly(const Board& board, const Move& move, GameMoves& moves
 }
 
 void endReplay(Board& board, ReplayGame& game) {
-    if (game.moves.mateUnsettled && isCheckmated(board)) game.moves.exportText.markLastMoveMate();
-    game.moves.mateUnsettled = false;
+    ExportMoveText& exported = game.moves.exportText;
+    // A "+" within maxPly was asked for an evasion already, and is answered the same again.
+    if (exported.lastMoveChecks() && isCheckmated(board)) exported.markLastMoveMate();
 }
 
 bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
@@ -66,10 +67,7 @@ bool playMove(Board& board, int maxPly, ReplayGame& game, const char* san) {
         } else if (board.checkStatus() == InCheck) {
             text[length++] = '+';
         }
-        if (recording.san) {
-            game.moves.exportText.addMove(text, static_cast<std::size_t>(length));
-            game.moves.mateUnsettled = !printed && text[length - 1] == '+';
-        }
+        if (recording.san) game.moves.exportText.addMove(text, static_cast<std::size_t>(length));
     }
     if (printed) game.moveLines.commitText(text, length);
     ++game.moveCount;

@@ -14,22 +14,16 @@ constexpr std::size_t StackBytes = 256 * 1024;
 
 }  // namespace
 
-WriteBehind::WriteBehind(int fd) : fd_(fd) { threaded_ = thread_.start(run, this, StackBytes); }
+WriteBehind::WriteBehind(int fd) : fd_(fd), handOff_(writeOn, this, MostWaiting, StackBytes) {}
 
-WriteBehind::~WriteBehind() {
-    retire();
-    thread_.join();
+// Blocks left at the end are not wanted: a finished file was drained first.
+void WriteBehind::retire() { handOff_.retire(); }
+
+void WriteBehind::writeOn(void* self, std::string& block) {
+    WriteBehind& behind = *static_cast<WriteBehind*>(self);
+    if (behind.error_.load() == 0) behind.writeBlock(block);
+    block.clear();
 }
-
-void WriteBehind::retire() {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        stop_ = true;
-    }
-    changed_.notify_all();
-}
-
-void WriteBehind::run(void* self) { static_cast<WriteBehind*>(self)->work(); }
 
 void WriteBehind::writeBlock(const std::string& block) {
     int failure = 0;
@@ -43,53 +37,17 @@ void WriteBehind::writeBlock(const std::string& block) {
                           SYNC_FILE_RANGE_WRITE);
 #endif
     written_ += block.size();
-    if (failure != 0) {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (error_.load() == 0) error_.store(failure);
-    }
-}
-
-void WriteBehind::work() {
-    std::unique_lock<std::mutex> guard(lock_);
-    for (;;) {
-        changed_.wait(guard, [this] { return stop_ || !waiting_.empty(); });
-        // Blocks left at the end are not wanted: a finished file was drained first.
-        if (stop_) return;
-        std::string block = std::move(waiting_.front());
-        waiting_.pop_front();
-        const bool skip = error_.load() != 0;
-        busy_ = true;
-        guard.unlock();
-        if (!skip) writeBlock(block);
-        block.clear();
-        guard.lock();
-        busy_ = false;
-        spare_.push_back(std::move(block));
-        changed_.notify_all();
-    }
+    // One thread writes at a time: the first failure stays.
+    int none = 0;
+    if (failure != 0) error_.compare_exchange_strong(none, failure);
 }
 
 void WriteBehind::hand(std::string& block) {
     if (block.empty()) return;
-    if (!threaded_) {
-        if (error_.load() == 0) writeBlock(block);
-        block.clear();
-        return;
-    }
     const std::size_t capacity = block.capacity();
-    std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return waiting_.size() < MostWaiting; });
-    waiting_.push_back(std::move(block));
-    if (!spare_.empty()) {
-        block = std::move(spare_.back());
-        spare_.pop_back();
-    } else {
-        block = std::string();
-        guard.unlock();
-        block.reserve(capacity);
-        guard.lock();
-    }
-    changed_.notify_all();
+    handOff_.hand(block);
+    // A block of its own when none was spare, made outside the hand-off's lock.
+    if (block.capacity() < capacity) block.reserve(capacity);
 }
 
 int WriteBehind::drain(std::string& block) {
@@ -99,7 +57,6 @@ int WriteBehind::drain(std::string& block) {
 }
 
 int WriteBehind::drain() {
-    std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return waiting_.empty() && !busy_; });
+    handOff_.settle();
     return error_.load();
 }

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <vector>
 
-#include "platform/thread.h"
+#include "platform/block_hand_off.h"
 
 // WriteBehind: blocks of bytes written to a descriptor, in the order they are handed over, on a
 // thread of its own, so that the one handing them over goes on while the system copies them (and
@@ -20,7 +16,6 @@
 class WriteBehind {
   public:
     explicit WriteBehind(int fd);
-    ~WriteBehind();
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
@@ -38,19 +33,12 @@ class WriteBehind {
     int error() const { return error_.load(std::memory_order_relaxed); }
 
   private:
-    static void run(void* self);
-    void work();
+    // Writes a block handed over, unless a write failed before, and empties it.
+    static void writeOn(void* self, std::string& block);
     void writeBlock(const std::string& block);
 
     int fd_;
     std::uint64_t written_ = 0;  // bytes written so far, where the next block goes
-    std::mutex lock_;            // guards what follows
-    std::condition_variable changed_;
-    std::deque<std::string> waiting_;
-    std::vector<std::string> spare_;
-    bool busy_ = false;  // the thread is writing a block
-    bool stop_ = false;
-    std::atomic<int> error_{0};  // written under the lock
-    Thread thread_;
-    bool threaded_ = false;
+    std::atomic<int> error_{0};
+    BlockHandOff<std::string> handOff_;  // last: its thread may write at once
 };
